@@ -1,0 +1,26 @@
+# make run: build and start the program in run/ (the student's working folder)
+# make test: build with sanitizers and run every test
+# make build: build the program at build/matgame
+
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build run test fuzz bench clean
+
+deps:
+	@tools/install-deps.sh
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build -j $(JOBS)
+
+run: build
+	mkdir -p run
+	cd run && ../build/matgame
+
+test: deps
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMATGAME_TESTS=ON -DMATGAME_SANITIZE=ON
+	cmake --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+clean:
+	rm -rf build build-test build-fuzz build-bench

@@ -1,0 +1,1 @@
+#include "kit/headless/headless_backend.h"

@@ -1,0 +1,74 @@
+// The pull-down menu facility: levels of keyed items, a help row, frames and
+// colours, drop shadows, and a remembered path of pulled-down submenus.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/console.h"
+#include "kit/screen.h"
+
+namespace matgame {
+
+using MenuKey = std::int32_t;
+
+enum class MenuOrientation { kHorizontal, kVertical };
+
+// Frame, header, body, highlighted item, select character, help line,
+// disabled item, shadow.
+struct MenuColors {
+  std::uint8_t frame, header, body, highlight, select_char, help, disabled,
+      shadow;
+};
+
+// The submenus pulled down when the menu was closed, and their highlights.
+struct MenuPath {
+  std::vector<int> levels;
+  std::vector<int> highlights;
+};
+
+class Menu {
+ public:
+  Menu();
+  ~Menu();
+  Menu(const Menu&) = delete;
+  Menu& operator=(const Menu&) = delete;
+
+  // The first call makes the root; each later call opens a level that hangs
+  // under the item added last on the current level, and makes it current.
+  void OpenLevel(int xl, int yl, int help_row, MenuOrientation orientation,
+                 const FrameChars& frame, const MenuColors& colors,
+                 std::string_view header);
+  // Applies to the current level.
+  void SetMode(bool animate, bool shadow, bool sound);
+  // Appends to the current level; the level's frame grows to fit.
+  void AddItem(std::string_view text, int display_position,
+               int select_position, MenuKey key, std::string_view help);
+  // The parent level becomes current again.
+  void CloseLevel();
+  // Ends the building: the first item of every level is highlighted.
+  void Finish();
+
+  // Shows the menu (the root and whatever is pulled down) and handles keys
+  // until a choice; returns the chosen item's key. `ending_key` gets the key
+  // that ended it (Enter, Esc or the letter) as scan*256+char.
+  MenuKey Run(Console& console, std::uint16_t* ending_key = nullptr);
+
+  // Records the submenus now pulled down and closes every menu window,
+  // restoring what was on the screen under each.
+  MenuPath CloseAndRemember(Console& console);
+  // Pulls the recorded submenus down again, each with its highlighted item.
+  void Reopen(Console& console, MenuPath& path);
+
+  struct Level;
+
+ private:
+  std::vector<std::unique_ptr<Level>> levels_;
+  std::vector<int> building_;  // the stack of levels while building
+  std::vector<int> open_;      // levels whose windows are on the screen
+};
+
+}  // namespace matgame

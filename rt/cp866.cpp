@@ -1,0 +1,1 @@
+#include "rt/cp866.h"

@@ -1,0 +1,1 @@
+#include "rt/number_text.h"

@@ -1,0 +1,29 @@
+// Number text: every number the program writes to a screen or a file goes
+// through these functions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace matgame {
+
+// Fixed-point w:d. The value is taken as its decimal value at 15 significant
+// digits and rounded to `decimals` places half away from zero (2.675:0:2 is
+// "2.68", 2.5:0:0 is "3"); a result that rounds to zero has no minus sign;
+// right-aligned in `width` columns, widened when it needs more. Width 0 gives
+// the number with no leading blanks.
+std::string FormatFixed(long double value, int width, int decimals);
+
+// The floating form of `width` characters (at least 10): a blank or "-", one
+// digit, ".", width - 9 digits, "E", a sign and four exponent digits.
+// Width 10: "-2.0E+0000", " 3.1E-0002"; width 23: " 1.00000000000000E+0000".
+std::string FormatFloating(long double value, int width);
+
+// Decimal real conversion of a whole token: optional sign, digits, optional
+// point with digits, optional exponent. False when the token is not a number.
+bool ParseReal(std::string_view token, long double& value);
+
+// Whole-number conversion of a whole token (optional sign, digits).
+bool ParseInteger(std::string_view token, long long& value);
+
+}  // namespace matgame

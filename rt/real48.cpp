@@ -1,0 +1,1 @@
+#include "rt/real48.h"

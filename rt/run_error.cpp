@@ -1,0 +1,1 @@
+#include "rt/run_error.h"

@@ -1,0 +1,1 @@
+#include "rt/text_file.h"

@@ -1,0 +1,1 @@
+#include "ui/screen_layout.h"

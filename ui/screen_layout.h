@@ -1,0 +1,51 @@
+// The screen routines every action is built from: the title bar (rows 1-3),
+// the framed work area (rows 4-24), the status line (row 25), boxes with a
+// drop shadow, the choosers, the message boxes and the confirmation step.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "kit/console.h"
+#include "kit/menu.h"
+
+namespace matgame {
+
+// Window := whole screen; clear it; then attribute 0xBB.
+void ResetScreen(Console& console);
+// Frame (1,4)-(80,24) in 0x3E; window (2,5)-(79,23), yellow on cyan; not
+// cleared.
+void ShowWorkArea(Console& console);
+// Window (1,25)-(80,25) in the given colours, cleared, text from column 2.
+void ShowStatusLine(Console& console, int background, int color,
+                    std::string_view text);
+// Frame (1,1)-(80,3); window (2,2)-(79,2) in the given colours, cleared.
+void ShowTitleBar(Console& console, int background, int color,
+                  std::uint8_t frame_attr, std::uint8_t header_attr);
+// A framed box with a black shadow round the inner rectangle; leaves the
+// window on the inner rectangle, cleared in the given colours.
+void OpenShadowBox(Console& console, int x1, int y1, int x2, int y2,
+                   int background, int color, std::uint8_t header_attr,
+                   std::uint8_t frame_attr);
+
+// The choosers: each returns the key of the chosen item.
+MenuKey ChooseDataSource(Console& console);      // 1, 2 or 3
+MenuKey ChooseResultsToPrint(Console& console);  // 1, 2, 3 or 4
+MenuKey ChooseIterResults(Console& console);     // 1, 2 or 3
+
+// " Вы забыли создать файл данных..." and a key.
+void ReportNoDataFile(Console& console);
+// " На диске нет нужного файла..." and a key.
+void ReportMissingFile(Console& console);
+
+// The confirmation after an entry step: status line, the box at
+// (55,17)-(75,17), the tone, one key upper-cased by the ASCII rule. True
+// only for "Y".
+bool ConfirmStep(Console& console);
+
+// The closing box of a finished computation on `row` (22, or 21 for the
+// simplex method): the message, the tone, one key; then window := whole
+// screen, light grey on black.
+void ShowClosingBox(Console& console, int row);
+
+}  // namespace matgame
