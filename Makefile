@@ -21,6 +21,10 @@ test: deps
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMATGAME_TESTS=ON -DMATGAME_SANITIZE=ON
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 600
+	tools/run-fuzzers.sh 20
+
+fuzz: deps
+	tools/run-fuzzers.sh $(or $(SECONDS),300)
 
 clean:
 	rm -rf build build-test build-fuzz build-bench
