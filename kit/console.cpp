@@ -1,1 +1,54 @@
 #include "kit/console.h"
+
+namespace matgame {
+
+namespace {
+// A PC speaker's BEL: short and higher than the program's own tone.
+constexpr int kBellHz = 800;
+constexpr int kBellMs = 50;
+}  // namespace
+
+Console::Console(Backend& backend) : backend_(backend) {
+  screen_.set_bell_handler([this] { Tone(kBellHz, kBellMs); });
+}
+
+KeyPress Console::ReadKeyPress() {
+  if (pending_scan_ >= 0) {
+    KeyPress key = Extended(static_cast<std::uint8_t>(pending_scan_));
+    pending_scan_ = -1;
+    return key;
+  }
+  backend_.Present(screen_);
+  return backend_.NextKey();
+}
+
+int Console::ReadKey() {
+  if (pending_scan_ >= 0) {
+    int scan = pending_scan_;
+    pending_scan_ = -1;
+    return scan;
+  }
+  KeyPress key = ReadKeyPress();
+  if (key.ch == 0) {
+    pending_scan_ = key.scan;
+    return 0;
+  }
+  return key.ch;
+}
+
+std::uint16_t Console::ReadKeyWord() {
+  KeyPress key = ReadKeyPress();
+  return static_cast<std::uint16_t>(key.scan << 8 | key.ch);
+}
+
+void Console::Tone(int hz, int ms) {
+  backend_.Present(screen_);
+  backend_.Tone(hz, ms);
+}
+
+void Console::Delay(int ms) {
+  backend_.Present(screen_);
+  backend_.Pause(ms);
+}
+
+}  // namespace matgame

@@ -24,11 +24,14 @@ struct MenuColors {
       shadow;
 };
 
-// The submenus pulled down when the menu was closed, and their highlights.
+// The submenus pulled down when the menu was closed, outermost first. Each
+// level keeps its own highlighted item.
 struct MenuPath {
   std::vector<int> levels;
-  std::vector<int> highlights;
 };
+
+// Upper case by the CP866 letters: Latin and Cyrillic (menu selection).
+std::uint8_t UpCaseCp866(std::uint8_t ch);
 
 class Menu {
  public:
@@ -66,6 +69,15 @@ class Menu {
   struct Level;
 
  private:
+  void OpenWindow(Console& console, int level);
+  void CloseWindow(Console& console);
+  void DrawItems(Console& console, int level);
+  void DrawHelp(Console& console, int level);
+  // Enter on the highlighted item: pulls a submenu down and returns false,
+  // or returns true when the item is a choice.
+  bool Choose(Console& console);
+  void MoveOnBar(Console& console, int step);
+
   std::vector<std::unique_ptr<Level>> levels_;
   std::vector<int> building_;  // the stack of levels while building
   std::vector<int> open_;      // levels whose windows are on the screen

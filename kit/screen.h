@@ -66,6 +66,10 @@ class Screen {
   int CursorColumn() const { return window_.x1 + cursor_x_ - 1; }
   int CursorRow() const { return window_.y1 + cursor_y_ - 1; }
 
+  // Menus hide the cursor; editors and plain output show it.
+  void set_cursor_visible(bool visible) { cursor_visible_ = visible; }
+  bool cursor_visible() const { return cursor_visible_; }
+
   // A colour above 15 sets (colour and 15) with the blink bit.
   void SetTextColor(int color);
   // Only (colour and 7) counts.
@@ -107,6 +111,7 @@ class Screen {
   std::uint8_t attr_ = 0x07;
   int cursor_x_ = 1;
   int cursor_y_ = 1;
+  bool cursor_visible_ = true;
   std::function<void()> bell_;
 };
 

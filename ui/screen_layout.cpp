@@ -1,1 +1,161 @@
 #include "ui/screen_layout.h"
+
+#include <string>
+
+#include "rt/cp866.h"
+
+namespace matgame {
+
+namespace {
+
+constexpr MenuColors kChooserColors = {0x7F, 0x7F, 0x70, 0x3E,
+                                       0x71, 0x71, 0x38, 0x38};
+// Below the screen: the choosers show no help line.
+constexpr int kChooserHelpRow = 26;
+
+MenuKey RunChooser(Console& console, int xl, int yl,
+                   std::initializer_list<std::string_view> items) {
+  Menu menu;
+  menu.OpenLevel(xl, yl, kChooserHelpRow, MenuOrientation::kVertical,
+                 kSystemFrame, kChooserColors, "");
+  int row = 1;
+  MenuKey key = 1;
+  for (std::string_view text : items) menu.AddItem(text, row++, 1, key++, " ");
+  menu.CloseLevel();
+  menu.Finish();
+  return menu.Run(console);
+}
+
+void ShowMessageBox(Console& console, int x1, int x2, int message_column,
+                    std::string_view message) {
+  Screen& screen = console.screen();
+  screen.ClearWindow();
+  OpenShadowBox(console, x1, 9, x2, 11, 4, 14, 0x4E, 0x4E);
+  screen.ClearWindow();
+  screen.GoToXY(message_column, 1);
+  screen.Write(message);
+  screen.GoToXY(12, 3);
+  screen.Write("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  console.ReadKeyPress();
+}
+
+}  // namespace
+
+void ResetScreen(Console& console) {
+  Screen& screen = console.screen();
+  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
+  screen.ClearWindow();
+  screen.SetTextColor(0xBB);
+  screen.SetTextBackground(0xBB);
+}
+
+void ShowWorkArea(Console& console) {
+  Screen& screen = console.screen();
+  screen.DrawFrame(1, 4, 80, 24, kSystemFrame, 0x3E, 0x3E, "");
+  screen.SetWindow(2, 5, 79, 23);
+  screen.SetTextBackground(11);
+  screen.SetTextColor(14);
+}
+
+void ShowStatusLine(Console& console, int background, int color,
+                    std::string_view text) {
+  Screen& screen = console.screen();
+  screen.SetWindow(1, 25, 80, 25);
+  screen.SetTextBackground(background);
+  screen.SetTextColor(color);
+  screen.ClearWindow();
+  screen.GoToXY(2, 1);
+  screen.Write(text.substr(0, 255));
+}
+
+void ShowTitleBar(Console& console, int background, int color,
+                  std::uint8_t frame_attr, std::uint8_t header_attr) {
+  Screen& screen = console.screen();
+  screen.DrawFrame(1, 1, 80, 3, kSystemFrame, frame_attr, header_attr, "");
+  screen.SetWindow(2, 2, 79, 2);
+  screen.SetTextBackground(background);
+  screen.SetTextColor(color);
+  screen.ClearWindow();
+}
+
+void OpenShadowBox(Console& console, int x1, int y1, int x2, int y2,
+                   int background, int color, std::uint8_t header_attr,
+                   std::uint8_t frame_attr) {
+  Screen& screen = console.screen();
+  screen.SetWindow(x1 + 1, y1, x2 + 3, y2 + 2);
+  screen.SetTextColor(0x38);
+  screen.SetTextBackground(0x38);
+  screen.ClearWindow();
+  screen.DrawFrame(x1 - 1, y1 - 1, x2 + 1, y2 + 1, kSystemFrame, frame_attr,
+                   header_attr, "");
+  screen.SetWindow(x1, y1, x2, y2);
+  screen.SetTextBackground(background);
+  screen.SetTextColor(color);
+  screen.ClearWindow();
+}
+
+MenuKey ChooseDataSource(Console& console) {
+  return RunChooser(console, 22, 8,
+                    {" Данные введены матрицей      "_cp,
+                     " Данные вычислены по формуле  "_cp,
+                     " Выход                        "_cp});
+}
+
+MenuKey ChooseResultsToPrint(Console& console) {
+  return RunChooser(
+      console, 11, 8,
+      {" Печать результатов вычисления аналитического метода "_cp,
+       " Печать результатов вычисления итеративным методом  "_cp,
+       " Печать результатов вычисления симплекс метода      "_cp,
+       " Выход                                             "_cp});
+}
+
+MenuKey ChooseIterResults(Console& console) {
+  return RunChooser(console, 15, 11,
+                    {" Результат вычисления с заданным числом итераций "_cp,
+                     " Результат вычисления с заданной точностью       "_cp,
+                     " Выход                                           "_cp});
+}
+
+void ReportNoDataFile(Console& console) {
+  ShowMessageBox(console, 15, 60, 7, " Вы забыли создать файл данных..."_cp);
+}
+
+void ReportMissingFile(Console& console) {
+  ShowMessageBox(console, 18, 63, 8, " На диске нет нужного файла..."_cp);
+}
+
+namespace {
+
+void WaitAfterTone(Console& console) { console.Tone(kToneHz, 80); }
+
+}  // namespace
+
+bool ConfirmStep(Console& console) {
+  ShowStatusLine(console, 15, 4,
+                 "<Y> - Запомнить          <N> - Повторить ввод                     Выход Esc.."_cp);
+  OpenShadowBox(console, 55, 17, 75, 17, 5, 15, 0x5F, 0x5F);
+  Screen& screen = console.screen();
+  screen.GoToXY(3, 1);
+  screen.Write("Нажмите клавишу..."_cp);
+  WaitAfterTone(console);
+  KeyPress key = console.ReadKeyPress();
+  std::uint8_t ch = key.ch;
+  if (ch >= 'a' && ch <= 'z') ch = static_cast<std::uint8_t>(ch - 32);
+  return ch == 'Y';
+}
+
+void ShowClosingBox(Console& console, int row) {
+  OpenShadowBox(console, 13, row, 67, row, 5, 15, 0x5F, 0x5F);
+  console.screen().GoToXY(2, 1);
+  console.screen().Write(
+      "Программа завершила работу.Нажмите любую клавишу..."_cp);
+  WaitAfterTone(console);
+  console.ReadKeyPress();
+  Screen& screen = console.screen();
+  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
+  screen.SetTextColor(7);
+  screen.SetTextBackground(0);
+}
+
+}  // namespace matgame

@@ -44,8 +44,8 @@ void ReportMissingFile(Console& console);
 bool ConfirmStep(Console& console);
 
 // The closing box of a finished computation on `row` (22, or 21 for the
-// simplex method): the message, the tone, one key; then window := whole
-// screen, light grey on black.
+// simplex method): the message at the box's column 2, the tone, one key;
+// then window := whole screen, light grey on black (not cleared).
 void ShowClosingBox(Console& console, int row);
 
 }  // namespace matgame
