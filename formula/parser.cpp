@@ -1,0 +1,160 @@
+#include "formula/parser.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "rt/cp866.h"
+#include "rt/number_text.h"
+
+namespace matgame {
+namespace {
+
+// The character at the position, or -1 past the end of the text (every
+// test against a character then fails).
+int CharAt(const ParseState& state) {
+  if (state.p < 1 || static_cast<std::size_t>(state.p) > state.text.size())
+    return -1;
+  return static_cast<unsigned char>(
+      state.text[static_cast<std::size_t>(state.p) - 1]);
+}
+
+// Up to `count` characters from the position.
+std::string_view CharsFrom(const ParseState& state, std::size_t count) {
+  std::size_t from = static_cast<std::size_t>(state.p) - 1;
+  if (from >= state.text.size())
+    return {};
+  return state.text.substr(from, count);
+}
+
+bool IsDigit(int c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+FormulaTree ParseDefinition(std::string_view text, const MessageSink& sink) {
+  ParseState state{text.substr(0, kMaxFormulaLength), 2, sink};
+  if (CharsFrom(state, 4) != "(x)=") {
+    // Two texts written one after the other on one line.
+    sink(std::string(" Ошибка "_cp) + std::string(" Описание функции"_cp));
+    return nullptr;
+  }
+  state.p = 6;
+  return ParseFormula(state);
+}
+
+FormulaTree ParseFormula(ParseState& state) {
+  int sign = '+';
+  if (CharAt(state) == '+' || CharAt(state) == '-') {
+    sign = CharAt(state);
+    ++state.p;
+  }
+  FormulaTree node = ParseTerm(state);
+  if (sign == '-')
+    node = MakeFunctionNode(kNegate, std::move(node));
+  for (;;) {
+    // A sign as the very last character is ignored.
+    if (static_cast<std::size_t>(state.p) == state.text.size())
+      break;
+    int op = CharAt(state);
+    if (op != '+' && op != '-')
+      break;
+    ++state.p;
+    FormulaTree right = ParseTerm(state);
+    node = MakeOperatorNode(static_cast<char>(op), std::move(node),
+                            std::move(right));
+  }
+  return node;
+}
+
+FormulaTree ParseTerm(ParseState& state) {
+  FormulaTree node = ParseFactor(state);
+  int op = CharAt(state);
+  if (op == '*' || op == '/') {
+    ++state.p;
+    FormulaTree right = ParseFactor(state);
+    node = MakeOperatorNode(static_cast<char>(op), std::move(node),
+                            std::move(right));
+  }
+  return node;
+}
+
+FormulaTree ParseFactor(ParseState& state) {
+  FormulaTree node = ParsePrimary(state);
+  if (CharAt(state) == '^') {
+    ++state.p;
+    FormulaTree right = ParsePrimary(state);
+    node = MakeOperatorNode('^', std::move(node), std::move(right));
+  }
+  return node;
+}
+
+FormulaTree ParsePrimary(ParseState& state) {
+  int c = CharAt(state);
+  if (IsDigit(c))
+    return MakeNumberNode(ParseNumber(state));
+  if (c == 'X' || c == 'Y') {
+    ++state.p;
+    return MakeVariableNode(static_cast<char>(c));
+  }
+  if (c == '(') {
+    ++state.p;
+    FormulaTree node = ParseFormula(state);
+    if (CharAt(state) == ')')
+      ++state.p;
+    else
+      state.sink(" Ошибка : нет закрытой скобки"_cp);
+    return node;
+  }
+  int code = ParseFunctionName(state);
+  if (CharAt(state) != '(') {
+    state.sink("Ошибка : аргумент не в скобках"_cp);
+    return nullptr;
+  }
+  ++state.p;
+  FormulaTree node = MakeFunctionNode(code, ParseFormula(state));
+  if (CharAt(state) == ')')
+    ++state.p;
+  else
+    state.sink("Ошибка: нет закрытой скобки при описании аргумента"_cp);
+  return node;
+}
+
+int ParseFunctionName(ParseState& state) {
+  std::string_view name = CharsFrom(state, 4);
+  if (name.size() == 1) {
+    state.sink(" Имя не прочитано"_cp);
+    return kNegate;
+  }
+  for (std::size_t code = 0; code < FunctionNameTable.size(); ++code) {
+    if (FunctionNameTable[code] == name) {
+      state.p += 4;
+      return static_cast<int>(code);
+    }
+  }
+  state.sink(" Ошибка в имени функции"_cp);
+  return kNegate;
+}
+
+long double ParseNumber(ParseState& state) {
+  std::string text;
+  int points = 0;
+  for (int c = CharAt(state); IsDigit(c) || c == '.'; c = CharAt(state)) {
+    if (c == '.')
+      ++points;
+    text.push_back(static_cast<char>(c));
+    ++state.p;
+  }
+  if (points > 1)
+    return 0;
+  // "12." is twelve.
+  if (!text.empty() && text.back() == '.')
+    text.pop_back();
+  long double value = 0;
+  if (text.empty() || !ParseReal(text, value))
+    return 0;
+  return value;
+}
+
+}  // namespace matgame

@@ -1,0 +1,42 @@
+// The formula parser: recursive descent over the raw text, with no blank
+// skipping, no case folding and no check that the whole text was used.
+// Errors are written to the sink and parsing goes on; some leave an empty
+// place in the tree.
+#pragma once
+
+#include <string_view>
+
+#include "formula/formula_node.h"
+
+namespace matgame {
+
+// The longest formula text the parser reads; the rest is ignored.
+inline constexpr std::size_t kMaxFormulaLength = 255;
+
+// One parse: the text, the 1-based position of the next character, and the
+// sink of its messages.
+struct ParseState {
+  std::string_view text;
+  int p = 1;
+  const MessageSink& sink;
+};
+
+// "F(x)=" formula. The caller has checked the "F". No tree when the head is
+// not "(x)=".
+FormulaTree ParseDefinition(std::string_view text, const MessageSink& sink);
+
+// Each reads from state.p, moves it past what it used and returns a subtree,
+// which may be empty where a primary is missing.
+FormulaTree ParseFormula(ParseState& state);
+FormulaTree ParseTerm(ParseState& state);
+FormulaTree ParseFactor(ParseState& state);
+FormulaTree ParsePrimary(ParseState& state);
+
+// A code 0..5 of FunctionNameTable, moving past the name; 6 (p unchanged)
+// when the four characters are no name.
+int ParseFunctionName(ParseState& state);
+
+// A run of digits and "."; 0 when the run is not a decimal number.
+long double ParseNumber(ParseState& state);
+
+}  // namespace matgame
