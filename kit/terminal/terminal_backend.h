@@ -1,0 +1,47 @@
+// The real terminal, through ncursesw: the screen model drawn as Unicode
+// glyphs in the terminal's colours, keys turned into PC key codes. Only this
+// folder sees ncurses.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+
+#include "kit/console.h"
+
+namespace matgame {
+
+// The terminal cannot be used (no UTF-8 locale, unknown terminal type, no
+// terminal at all). what() is a message for the user; the terminal is left
+// as it was.
+class TerminalSetupError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One per program. The constructor takes over the terminal (throws
+// TerminalSetupError when it cannot); the destructor gives it back. The
+// terminal is also given back at exit() and on SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT and SIGABRT.
+class TerminalBackend : public Backend {
+ public:
+  TerminalBackend();
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  // Sends only the cells that changed since the last call.
+  void Present(const Screen& screen) override;
+  KeyPress NextKey() override;
+  void Tone(int hz, int ms) override;
+  void Pause(int ms) override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Puts the terminal back in its normal mode (echo, line input, cursor).
+// Safe to call more than once, and when no TerminalBackend exists.
+void RestoreTerminal();
+
+}  // namespace matgame
