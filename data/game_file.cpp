@@ -1,1 +1,89 @@
 #include "data/game_file.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "rt/number_text.h"
+#include "rt/text_file.h"
+
+namespace matgame {
+
+namespace {
+
+// How many of a count's rows or columns lie in the storage: loops run
+// i = 1, 2, ... while i <= count, and never past 12.
+int StoredCount(long double count) {
+  if (!(count >= 1))
+    return 0;
+  return static_cast<int>(
+      std::min<long double>(std::floor(count), GameMatrix::kMaxSize));
+}
+
+bool IsValidCount(long double count) {
+  return count >= 0 && count <= GameMatrix::kMaxSize &&
+         count == std::floor(count);
+}
+
+}  // namespace
+
+std::string GameFileBytes(const GameMatrix& game, ValueLayout layout) {
+  std::string bytes;
+  for (long double n : {0.0L, game.rows, 0.0L, game.columns}) {
+    bytes += FormatFixed(n, 2, 0);
+    bytes += ' ';
+  }
+  bytes += "\r\n";
+  const int rows = StoredCount(game.rows);
+  const int columns = StoredCount(game.columns);
+  for (int i = 1; i <= rows; ++i) {
+    for (int j = 1; j <= columns; ++j) {
+      if (layout == ValueLayout::kBlankBothSides)
+        bytes += ' ';
+      bytes += FormatFixed(game.a[i][j], 8, 3);
+      bytes += ' ';
+    }
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+void WriteGameFile(std::string_view name,
+                   const GameMatrix& game,
+                   ValueLayout layout) {
+  TextWriter writer(name);
+  writer.Write(GameFileBytes(game, layout));
+  writer.Commit();
+}
+
+GameFileResult ReadGameFile(std::string_view name, HeaderNumbers header) {
+  GameFileResult result;
+  std::optional<TextReader> reader = TextReader::Open(name);
+  if (!reader) {
+    result.status = GameFileStatus::kMissing;
+    return result;
+  }
+  // The first and third numbers are read for their format only.
+  auto read_unused = [&] {
+    if (header == HeaderNumbers::kWholeFirstAndThird)
+      reader->ReadInteger();
+    else
+      reader->ReadReal();
+  };
+  read_unused();
+  const long double rows = reader->ReadReal();
+  read_unused();
+  const long double columns = reader->ReadReal();
+  if (!IsValidCount(rows) || !IsValidCount(columns)) {
+    result.status = GameFileStatus::kBadCount;
+    return result;
+  }
+  result.game.rows = rows;
+  result.game.columns = columns;
+  for (int i = 1; i <= result.game.RowCount(); ++i)
+    for (int j = 1; j <= result.game.ColumnCount(); ++j)
+      result.game.a[i][j] = reader->ReadReal();
+  result.status = GameFileStatus::kOk;
+  return result;
+}
+
+}  // namespace matgame

@@ -1,0 +1,47 @@
+#include "data/read_game.h"
+
+#include "rt/cp866.h"
+#include "ui/screen_layout.h"
+
+namespace matgame {
+
+void ReportBadGameSize(Console& console) {
+  Screen& screen = console.screen();
+  screen.ClearWindow();
+  OpenShadowBox(console, 13, 9, 66, 12, 4, 14, 0x4E, 0x4E);
+  screen.ClearWindow();
+  screen.GoToXY(8, 1);
+  screen.Write(" В файле данных неверный размер игры..."_cp);
+  screen.GoToXY(6, 2);
+  screen.Write(" (строк и столбцов - целое число от 0 до 12)"_cp);
+  screen.GoToXY(16, 4);
+  screen.Write("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  console.ReadKeyPress();
+}
+
+std::optional<GameMatrix> ChooseAndReadGame(Console& console,
+                                            HeaderNumbers header,
+                                            const ReadGameOptions& options) {
+  for (;;) {
+    if (options.show_opening)
+      options.show_opening();
+    const auto source = static_cast<DataSource>(ChooseDataSource(console));
+    if (source != DataSource::FromMatrix && source != DataSource::FromFormula)
+      return std::nullopt;
+    GameFileResult read = ReadGameFile(DataFileName(source), header);
+    switch (read.status) {
+      case GameFileStatus::kMissing:
+        ReportNoDataFile(console);
+        continue;
+      case GameFileStatus::kBadCount:
+        ReportBadGameSize(console);
+        return std::nullopt;
+      case GameFileStatus::kOk:
+        if (options.chosen)
+          *options.chosen = source;
+        return read.game;
+    }
+  }
+}
+
+}  // namespace matgame
