@@ -1,0 +1,238 @@
+#include "app/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/headless/headless_backend.h"
+#include "tests/support/console_fixture.h"
+
+namespace matgame {
+namespace {
+
+// Runs the main program on a key script; every action records its key and
+// the screen it was started on.
+class MainProgramTest : public testing::ConsoleTest {
+ protected:
+  MainProgramTest() {
+    for (int key : {2, 11, 12, 31, 32, 33, 41, 42, 43, 51, 52, 53, 61, 62, 63})
+      actions[key] = [this, key](Console& c) {
+        calls.push_back(key);
+        c.screen().PutText(1, 10, "ACTION", 0x4E);
+      };
+  }
+  // Runs until the script ends; the exit code, or -1 when it never exits.
+  int Run() {
+    try {
+      return RunMainProgram(console, actions);
+    } catch (const ScriptExhausted&) {
+      return -1;
+    }
+  }
+  const Screen& Shown() { return backend.shown(); }
+  std::string ShownText(int x, int y, int n) { return TextAt(Shown(), x, y, n); }
+  std::string ShownAttrs(int x, int y, int n) {
+    return AttributesAt(Shown(), x, y, n);
+  }
+  void Keys(std::initializer_list<std::uint8_t> scans) {
+    for (auto s : scans) backend.PressExtended(s);
+  }
+
+  ActionTable actions;
+  std::vector<int> calls;
+};
+
+TEST_F(MainProgramTest, SplashWaitsThreeSecondsWithoutReadingKeys) {
+  backend.Type("\x1b");
+  Run();
+  ASSERT_FALSE(backend.pauses().empty());
+  EXPECT_EQ(backend.pauses()[0], 3000);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+}
+
+TEST_F(MainProgramTest, SplashTextsStandAtTheirScreenPositions) {
+  // A program that stops at the splash: a delay that records the screen.
+  struct SplashBackend : HeadlessBackend {
+    void Pause(int ms) override {
+      if (ms == 3000) splash = shown();
+      HeadlessBackend::Pause(ms);
+    }
+    Screen splash;
+  } splash_backend;
+  Console splash_console(splash_backend);
+  EXPECT_THROW(RunMainProgram(splash_console, {}), ScriptExhausted);
+  const Screen& s = splash_backend.splash;
+  EXPECT_EQ(TextAt(s, 19, 7, 16), "КАФЕДРА ЛОРВЕНТА");
+  EXPECT_EQ(TextAt(s, 30, 9, 19), "Лабораторная работа");
+  EXPECT_EQ(TextAt(s, 24, 12, 31), "По курсу : МОДЕЛИРОВАНИЕ СИСТЕМ");
+  EXPECT_EQ(TextAt(s, 37, 17, 4), "1994");
+  EXPECT_EQ(s.At(19, 7).attr, 0x71);
+  EXPECT_EQ(TextAt(s, 10, 5, 2), "╒═");
+  EXPECT_EQ(TextAt(s, 69, 18, 2), "═╛");
+  EXPECT_EQ(s.At(10, 5).attr, 0x7F);
+  EXPECT_EQ(s.At(71, 6).attr, 0x88) << "the box casts a black shadow";
+  EXPECT_EQ(s.At(12, 19).attr, 0x88);
+}
+
+TEST_F(MainProgramTest, BarFramesItemsAndHelpLine) {
+  Run();
+  EXPECT_EQ(ShownText(1, 2, 3), "╒══");
+  EXPECT_EQ(ShownText(78, 2, 1), "╕");
+  EXPECT_EQ(ShownText(78, 4, 1), "╛");
+  EXPECT_EQ(ShownText(3, 3, 11), "Ввод данных");
+  EXPECT_EQ(ShownText(17, 3, 11), "Размерность");
+  EXPECT_EQ(ShownText(32, 3, 7), "Методы ");
+  EXPECT_EQ(ShownText(41, 3, 9), "Результат");
+  EXPECT_EQ(ShownText(54, 3, 6), "Помощь");
+  EXPECT_EQ(ShownText(64, 3, 5), "Отчет");
+  EXPECT_EQ(ShownText(72, 3, 5), "Выход");
+  // The first item is highlighted whole; the others have a yellow letter.
+  EXPECT_EQ(ShownAttrs(3, 3, 2), "7E7E");
+  EXPECT_EQ(ShownAttrs(17, 3, 2), "1E1F");
+  EXPECT_EQ(Shown().At(2, 3).attr, 0x1F) << "body colour";
+  EXPECT_EQ(Shown().At(1, 3).attr, 0x17) << "frame colour";
+  EXPECT_EQ(ShownAttrs(79, 3, 2), "3838") << "shadow on the right";
+  EXPECT_EQ(ShownAttrs(3, 5, 2), "3838") << "shadow below";
+  EXPECT_EQ(Shown().At(2, 5).attr, 0xBB);
+  EXPECT_EQ(ShownText(1, 24, 30), " Ввод данных для вычисления   ");
+  EXPECT_EQ(ShownAttrs(80, 24, 1), "1F");
+  EXPECT_EQ(Shown().At(40, 12).attr, 0xBB) << "the screen is cyan";
+}
+
+TEST_F(MainProgramTest, EverySubmenuHasItsFrame) {
+  struct Case {
+    int bar_steps;  // Right presses from "Ввод данных"
+    Rect frame;
+    const char* first_item;
+    const char* help;
+  } cases[] = {
+      {0, {6, 5, 17, 8}, " Матрицей ", " Выберите нужный пункт меню"},
+      {2, {34, 5, 50, 9}, " Аналитический ", " Выберите нужный метод"},
+      {3, {45, 5, 72, 9}, " Результат аналитического ",
+       " Результат вычисления аналитическим методом"},
+      {4, {41, 5, 65, 9}, " По системе           ",
+       " Справочная информация по системе"},
+      {5, {56, 5, 73, 9}, " Титульный лист ", " Формирование отчета"},
+  };
+  for (const Case& c : cases) {
+    HeadlessBackend b;
+    Console con(b);
+    for (int i = 0; i < c.bar_steps; ++i) b.PressExtended(kScanRight);
+    b.PressExtended(kScanDown);
+    EXPECT_THROW(RunMainProgram(con, actions), ScriptExhausted);
+    const Screen& s = b.shown();
+    const Rect& f = c.frame;
+    SCOPED_TRACE(c.first_item);
+    EXPECT_EQ(TextAt(s, f.x1, f.y1, 1), "╒");
+    EXPECT_EQ(TextAt(s, f.x2, f.y1, 1), "╕");
+    EXPECT_EQ(TextAt(s, f.x1, f.y2, 1), "╘");
+    EXPECT_EQ(TextAt(s, f.x2, f.y2, 1), "╛");
+    EXPECT_EQ(TextAt(s, f.x1, f.y1 + 1, 1), "│");
+    std::string first = c.first_item;
+    int width = f.x2 - f.x1 - 1;
+    EXPECT_EQ(TextAt(s, f.x1 + 1, f.y1 + 1, width).substr(0, first.size()),
+              first);
+    EXPECT_EQ(AttributesAt(s, f.x1 + 1, f.y1 + 1, 1), "7E");
+    EXPECT_EQ(AttributesAt(s, f.x1 + 2, f.y1 + 2, 2), "1E1F")
+        << "second item: yellow select letter";
+    EXPECT_EQ(AttributesAt(s, f.x2 + 1, f.y1 + 1, 2), "3838");
+    EXPECT_EQ(AttributesAt(s, f.x1 + 2, f.y2 + 1, 1), "38");
+    EXPECT_EQ(TextAt(s, 1, 24, static_cast<int>(std::string(c.help).size())),
+              c.help);
+  }
+}
+
+TEST_F(MainProgramTest, ArrowsWrapRoundAndHomeEndJump) {
+  Keys({kScanLeft});  // from the first bar item to "Выход"
+  Run();
+  EXPECT_EQ(ShownAttrs(72, 3, 1), "7E");
+  EXPECT_EQ(ShownText(1, 24, 18), " Выход из системы ");
+}
+
+TEST_F(MainProgramTest, UpInASubmenuWrapsToItsLastItem) {
+  Keys({kScanRight, kScanRight, kScanDown, kScanUp});
+  backend.Type("\r");
+  Run();
+  EXPECT_EQ(calls, std::vector<int>({33}));
+}
+
+TEST_F(MainProgramTest, LeftRightInASubmenuMoveToTheNeighbouringSubmenu) {
+  Keys({kScanDown, kScanRight});  // "Ввод данных" open, then the next item
+  Run();
+  // "Размерность" has no submenu: the bar highlights it, nothing pulled down.
+  EXPECT_EQ(ShownAttrs(17, 3, 1), "7E");
+  EXPECT_NE(ShownText(6, 5, 1), "╒");
+  HeadlessBackend b;
+  Console con(b);
+  b.PressExtended(kScanDown);
+  b.PressExtended(kScanLeft);  // wraps to "Выход"? no: "Отчет" is before it
+  b.PressExtended(kScanLeft);
+  EXPECT_THROW(RunMainProgram(con, actions), ScriptExhausted);
+  EXPECT_EQ(TextAt(b.shown(), 56, 5, 1), "╒") << "the Отчет submenu";
+}
+
+TEST_F(MainProgramTest, EscOnTheBarReturnsTheHighlightedItem) {
+  // "Ввод данных", "Методы " and the others run nothing; "Размерность" runs.
+  backend.Type("\x1b");
+  Keys({kScanRight});
+  backend.Type("\x1b");
+  Keys({kScanRight});
+  backend.Type("\x1b");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(calls, std::vector<int>({2}));
+}
+
+TEST_F(MainProgramTest, ExitEndsWithCodeOneByEnterOrEsc) {
+  for (const char* how : {"\r", "\x1b"}) {
+    HeadlessBackend b;
+    Console con(b);
+    b.PressExtended(kScanEnd);
+    b.Type(how);
+    EXPECT_EQ(RunMainProgram(con, actions), 1);
+    EXPECT_EQ(b.KeysLeft(), 0u);
+  }
+}
+
+TEST_F(MainProgramTest, LettersChooseWithoutRegardToCase) {
+  backend.Type("в");  // "Ввод данных" pulled down, not "Выход"
+  backend.Type("Ф");  // its "Формулой"
+  backend.Type("\x1b\x1bр");  // close, then "р": "Размерность"
+  backend.Type("zМ");  // no match, then "Методы "
+  backend.Type("с");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(calls, std::vector<int>({12, 2, 33}));
+}
+
+TEST_F(MainProgramTest, PathIsRememberedAcrossAnAction) {
+  Keys({kScanRight, kScanRight, kScanDown, kScanDown});
+  backend.Type("\r");
+  Run();
+  EXPECT_EQ(calls, std::vector<int>({32}));
+  // Back in the menu: "Методы " pulled down, "Итеративный" highlighted, and
+  // the action's output cleared.
+  EXPECT_EQ(ShownText(34, 5, 1), "╒");
+  EXPECT_EQ(ShownText(35, 7, 13), " Итеративный ");
+  EXPECT_EQ(ShownAttrs(35, 7, 1), "7E");
+  EXPECT_EQ(ShownAttrs(32, 3, 1), "7E");
+  EXPECT_NE(ShownText(1, 10, 6), "ACTION");
+  EXPECT_EQ(ShownText(1, 24, 23), " Выберите нужный метод ");
+}
+
+TEST_F(MainProgramTest, KeyTypedDuringTheSplashActsOnTheMenu) {
+  // Keys are scripted before the program starts, so they are typed "during"
+  // the splash; the splash reads none of them.
+  backend.Type("р");
+  Run();
+  EXPECT_EQ(calls, std::vector<int>({2}));
+}
+
+TEST_F(MainProgramTest, KeyFortyTwoCallsTheIterativeViewer) {
+  Keys({kScanRight, kScanRight, kScanRight, kScanDown, kScanDown});
+  backend.Type("\r");
+  Run();
+  EXPECT_EQ(calls, std::vector<int>({42}));
+}
+
+}  // namespace
+}  // namespace matgame
