@@ -1,0 +1,182 @@
+#include "rt/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace matgame {
+namespace {
+
+struct FixedCase {
+  long double value;
+  int width;
+  int decimals;
+  const char* text;
+};
+
+TEST(FormatFixed, RoundsTheVisibleDecimalHalfAwayFromZero) {
+  const FixedCase cases[] = {
+      {2.675L, 0, 2, "2.68"},  // binary value is below the tie
+      {1.005L, 0, 2, "1.01"},
+      {0.0625L, 0, 3, "0.063"},
+      {2.5L, 0, 0, "3"},
+      {-2.5L, 0, 0, "-3"},
+      {0.5L, 0, 0, "1"},
+      {9.5L, 0, 0, "10"},
+      {999.9995L, 0, 3, "1000.000"},
+      {0.0005L, 0, 3, "0.001"},
+      {0.00049999L, 0, 3, "0.000"},
+      {123.456L, 0, 1, "123.5"},
+      {-123.449L, 0, 1, "-123.4"},
+      {1.0L / 3, 0, 3, "0.333"},
+      {2.0L / 3, 0, 3, "0.667"},
+      {0.4L, 0, 0, "0"},
+  };
+  for (const FixedCase& c : cases) {
+    EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.text)
+        << static_cast<double>(c.value) << ":" << c.width << ":" << c.decimals;
+  }
+}
+
+TEST(FormatFixed, ZeroHasNoMinusSign) {
+  const FixedCase cases[] = {
+      {-0.0004L, 0, 3, "0.000"}, {-0.0004L, 8, 3, "   0.000"},
+      {-0.0L, 8, 3, "   0.000"}, {-0.4L, 2, 0, " 0"},
+      {-1e-30L, 0, 2, "0.00"},   {0.0L, 8, 3, "   0.000"},
+  };
+  for (const FixedCase& c : cases) {
+    EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.text)
+        << static_cast<double>(c.value);
+  }
+}
+
+TEST(FormatFixed, RightAlignsAndWidens) {
+  const FixedCase cases[] = {
+      {1.5L, 8, 3, "   1.500"},
+      {-1.5L, 8, 3, "  -1.500"},
+      {12345.678L, 8, 3, "12345.678"},
+      {-12345.678L, 8, 3, "-12345.678"},
+      {1234.5678L, 8, 3, "1234.568"},
+      {3.0L, 2, 0, " 3"},
+      {12.0L, 2, 0, "12"},
+      {123.0L, 2, 0, "123"},
+      {-7.0L, 2, 0, "-7"},
+      {123.456L, 10, 1, "     123.5"},
+  };
+  for (const FixedCase& c : cases) {
+    EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.text)
+        << static_cast<double>(c.value);
+  }
+}
+
+TEST(FormatFixed, DigitsBeyondFifteenAreZeros) {
+  EXPECT_EQ(FormatFixed(1e30L, 0, 3), "1000000000000000000000000000000.000");
+  EXPECT_EQ(FormatFixed(123456789012345678.0L, 0, 0), "123456789012346000");
+  EXPECT_EQ(FormatFixed(1.0L / 3, 0, 20), "0.33333333333333300000");
+  EXPECT_EQ(FormatFixed(0.1L, 0, 17), "0.10000000000000000");
+  EXPECT_EQ(FormatFixed(-1e20L, 25, 1), " -100000000000000000000.0");
+}
+
+struct FloatingCase {
+  long double value;
+  int width;
+  const char* text;
+};
+
+TEST(FormatFloating, Forms) {
+  const FloatingCase cases[] = {
+      {-2.0L, 10, "-2.0E+0000"},
+      {0.0L, 10, " 0.0E+0000"},
+      {-0.0L, 10, " 0.0E+0000"},
+      {0.031L, 10, " 3.1E-0002"},
+      {1.0L, 23, " 1.00000000000000E+0000"},
+      {9.96L, 10, " 1.0E+0001"},  // carry out of the first digit
+      {9.94L, 10, " 9.9E+0000"},
+      {1.25L, 10, " 1.3E+0000"},  // ties away from zero
+      {-1.25L, 10, "-1.3E+0000"},
+      {2.675L, 11, " 2.68E+0000"},
+      {123456.789L, 23, " 1.23456789000000E+0005"},
+      {-1.0L / 3, 23, "-3.33333333333333E-0001"},
+      {1.0L / 3, 25, " 3.3333333333333300E-0001"},
+      {1e-300L, 10, " 1.0E-0300"},
+      {1e300L, 10, " 1.0E+0300"},
+      {99999.99L, 12, " 1.000E+0005"},
+      {0.25L, 5, " 2.5E-0001"},  // below 10 columns the 10-column form
+  };
+  for (const FloatingCase& c : cases) {
+    EXPECT_EQ(FormatFloating(c.value, c.width), c.text)
+        << static_cast<double>(c.value) << ":" << c.width;
+  }
+}
+
+TEST(ParseReal, AcceptsDecimalTokens) {
+  struct Case {
+    const char* token;
+    long double value;
+  } cases[] = {
+      {"1", 1.0L},
+      {"-1", -1.0L},
+      {"+1", 1.0L},
+      {"1.5", 1.5L},
+      {"-0.25", -0.25L},
+      {"0001", 1.0L},
+      {"1e3", 1000.0L},
+      {"1E+3", 1000.0L},
+      {"2.5e-2", 0.025L},
+      {"0.1", 0.1L},
+      {"2.675", 2.675L},
+      {"12345.678", 12345.678L},
+      {".5", 0.5L},
+      {"5.", 5.0L},
+      {"-.5", -0.5L},
+      {"5.e1", 50.0L},
+      {"1e-5000", 0.0L},
+      {"1.18973149535723176502e+4932", std::numeric_limits<long double>::max()},
+  };
+  for (const auto& c : cases) {
+    long double value = -999;
+    EXPECT_TRUE(ParseReal(c.token, value)) << c.token;
+    EXPECT_EQ(value, c.value) << c.token;
+  }
+}
+
+TEST(ParseReal, RefusesOtherText) {
+  for (const char* token :
+       {"",     "+",   "-",    ".",      "-.",      "1.2.3", "1e",   "1e+",
+        "e5",   ".e5", "abc",  "1,5",    " 1",      "1 ",    "inf",  "nan",
+        "0x10", "--1", "1.5x", "1e5000", "-1e5000", "1..5",  "1e2.5"}) {
+    long double value = 42;
+    EXPECT_FALSE(ParseReal(token, value)) << '"' << token << '"';
+    EXPECT_EQ(value, 42) << token;
+  }
+}
+
+TEST(ParseInteger, WholeTokens) {
+  struct Case {
+    const char* token;
+    long long value;
+  } good[] = {
+      {"0", 0},
+      {"-5", -5},
+      {"+7", 7},
+      {"012", 12},
+      {"9223372036854775807", std::numeric_limits<long long>::max()},
+      {"-9223372036854775808", std::numeric_limits<long long>::min()},
+  };
+  for (const auto& c : good) {
+    long long value = -1;
+    EXPECT_TRUE(ParseInteger(c.token, value)) << c.token;
+    EXPECT_EQ(value, c.value) << c.token;
+  }
+  for (const char* token :
+       {"", "-", "+", "1.5", "1.", "1e3", " 1", "1 ", "9223372036854775808",
+        "-9223372036854775809", "0x1", "12a"}) {
+    long long value = 42;
+    EXPECT_FALSE(ParseInteger(token, value)) << '"' << token << '"';
+    EXPECT_EQ(value, 42);
+  }
+}
+
+}  // namespace
+}  // namespace matgame
