@@ -1,0 +1,211 @@
+#include "kit/field_editor.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+#include "rt/number_text.h"
+
+namespace matgame {
+
+namespace {
+
+constexpr std::string_view kInvalidNumber = "Invalid number. Press any key...";
+// Up to this many columns of prompt and field, bad input only beeps: the
+// message would not fit over them.
+constexpr int kBeepOnlyWidth = 31;
+// A short beep, as at a viewer's limit.
+constexpr int kRejectToneMs = 20;
+
+bool IsPrintable(int ch) {
+  return ch >= 32 && ch != 127;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ')
+    text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ')
+    text.remove_suffix(1);
+  return text;
+}
+
+// Restores the caller's window, cursor and colours however the edit ends.
+class ScreenStateGuard {
+ public:
+  explicit ScreenStateGuard(Screen& screen)
+      : screen_(screen),
+        window_(screen.window()),
+        x_(screen.WhereX()),
+        y_(screen.WhereY()),
+        attr_(screen.text_attr()),
+        cursor_visible_(screen.cursor_visible()) {}
+  ~ScreenStateGuard() {
+    screen_.SetWindow(window_.x1, window_.y1, window_.x2, window_.y2);
+    screen_.GoToXY(x_, y_);
+    screen_.set_text_attr(attr_);
+    screen_.set_cursor_visible(cursor_visible_);
+  }
+  ScreenStateGuard(const ScreenStateGuard&) = delete;
+  ScreenStateGuard& operator=(const ScreenStateGuard&) = delete;
+
+ private:
+  Screen& screen_;
+  Rect window_;
+  int x_, y_;
+  std::uint8_t attr_;
+  bool cursor_visible_;
+};
+
+// The one editing loop. `accept` converts the text on Enter and says whether
+// it is a valid value; a rejected text is edited again.
+bool EditField(Console& console,
+               const FieldSpec& field,
+               std::string text,
+               bool numeric,
+               const std::function<bool(std::string_view)>& accept) {
+  Screen& screen = console.screen();
+  ScreenStateGuard guard(screen);
+  // Positions are absolute: edit with the whole screen as the window.
+  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
+  screen.set_cursor_visible(true);
+
+  const int width = std::max(field.width, 1);
+  const std::size_t max_length = static_cast<std::size_t>(width);
+  const int field_column = field.column + static_cast<int>(field.prompt.size());
+  if (text.size() > max_length)
+    text.resize(max_length);
+  std::size_t cursor = text.size();
+  // The first printable key replaces the shown value; any other key first
+  // means the user edits it.
+  bool fresh = true;
+
+  for (;;) {
+    screen.PutText(field.column, field.row, field.prompt, field.prompt_attr);
+    std::string shown = text;
+    shown.resize(max_length, ' ');
+    screen.PutText(field_column, field.row, shown, field.field_attr);
+    // A full field keeps the cursor on its last cell.
+    const int offset = static_cast<int>(std::min(cursor, max_length - 1));
+    screen.GoToXY(field_column + offset, field.row);
+
+    const int ch = console.ReadKey();
+    if (ch == 0) {
+      const int scan = console.ReadKey();
+      fresh = false;
+      switch (scan) {
+        case kScanLeft:
+          if (cursor > 0)
+            --cursor;
+          break;
+        case kScanRight:
+          if (cursor < text.size())
+            ++cursor;
+          break;
+        case kScanHome:
+          cursor = 0;
+          break;
+        case kScanEnd:
+          cursor = text.size();
+          break;
+        case kScanDel:
+          if (cursor < text.size())
+            text.erase(cursor, 1);
+          break;
+        default:
+          break;
+      }
+      continue;
+    }
+    if (ch == kKeyEsc)
+      return false;
+    if (ch == kKeyEnter) {
+      if (accept(text))
+        return true;
+      fresh = false;
+      cursor = text.size();
+      const int span = static_cast<int>(field.prompt.size()) + width;
+      if (!numeric || span <= kBeepOnlyWidth) {
+        console.Tone(kToneHz, kRejectToneMs);
+      } else {
+        std::string message(kInvalidNumber);
+        message.resize(static_cast<std::size_t>(span), ' ');
+        screen.PutText(field.column, field.row, message, field.field_attr);
+        screen.GoToXY(
+            std::min(field.column + static_cast<int>(kInvalidNumber.size()),
+                     Screen::kWidth),
+            field.row);
+        if (console.ReadKey() == 0)
+          console.ReadKey();
+      }
+      continue;
+    }
+    if (ch == kKeyBackspace) {
+      fresh = false;
+      if (cursor > 0)
+        text.erase(--cursor, 1);
+      continue;
+    }
+    if (!IsPrintable(ch)) {
+      fresh = false;
+      continue;
+    }
+    if (fresh) {
+      text.clear();
+      cursor = 0;
+      fresh = false;
+    }
+    if (text.size() < max_length) {
+      text.insert(cursor, 1, static_cast<char>(ch));
+      ++cursor;
+    }
+  }
+}
+
+}  // namespace
+
+bool EditReal(Console& console,
+              const FieldSpec& field,
+              long double& value,
+              int decimals,
+              long double low,
+              long double high) {
+  return EditField(console, field, FormatFixed(value, 0, decimals), true,
+                   [&](std::string_view text) {
+                     long double parsed = 0;
+                     if (!ParseReal(Trimmed(text), parsed))
+                       return false;
+                     if (low != high && (parsed < low || parsed > high))
+                       return false;
+                     value = parsed;
+                     return true;
+                   });
+}
+
+bool EditInteger(Console& console,
+                 const FieldSpec& field,
+                 int& value,
+                 int low,
+                 int high) {
+  return EditField(console, field, std::to_string(value), true,
+                   [&](std::string_view text) {
+                     long long parsed = 0;
+                     if (!ParseInteger(Trimmed(text), parsed))
+                       return false;
+                     if (parsed < std::numeric_limits<std::int16_t>::min() ||
+                         parsed > std::numeric_limits<std::int16_t>::max())
+                       return false;
+                     if (low != high && (parsed < low || parsed > high))
+                       return false;
+                     value = static_cast<int>(parsed);
+                     return true;
+                   });
+}
+
+bool EditText(Console& console, const FieldSpec& field, std::string& value) {
+  return EditField(console, field, value, false, [&](std::string_view text) {
+    value = std::string(text);
+    return true;
+  });
+}
+
+}  // namespace matgame
