@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rt/cp866.h"
 #include "tests/support/console_fixture.h"
 
 namespace matgame {
