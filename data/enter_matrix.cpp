@@ -1,0 +1,133 @@
+#include "data/enter_matrix.h"
+
+#include <cmath>
+
+#include "data/game_file.h"
+#include "data/game_matrix.h"
+#include "kit/field_editor.h"
+#include "rt/cp866.h"
+#include "ui/screen_layout.h"
+
+namespace matgame {
+
+namespace {
+
+constexpr std::string_view kEntryStatus =
+    "<Enter> - Ввод                                               <Esc> - Выход..."_cp;
+constexpr std::uint8_t kFieldAttr = 0x3E;
+constexpr int kShownDecimals = 2;
+
+bool IsValidCount(long double count) {
+  return count >= 0 && count <= GameMatrix::kMaxSize &&
+         count == std::floor(count);
+}
+
+// A red box below the count fields; what it covers comes back afterwards.
+void ReportBadCount(Console& console) {
+  Screen& screen = console.screen();
+  const SavedRect under = screen.Save({14, 11, 63, 16});
+  OpenShadowBox(console, 15, 12, 60, 14, 4, 14, 0x4E, 0x4E);
+  screen.GoToXY(7, 1);
+  screen.Write(" Введите целое число от 0 до 12..."_cp);
+  screen.GoToXY(12, 3);
+  screen.Write("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  console.ReadKeyPress();
+  screen.Restore(under);
+  ShowWorkArea(console);
+}
+
+// Edits a count until it is a whole number 0..12; false on Esc.
+bool EditCount(Console& console,
+               std::string_view prompt,
+               int row,
+               long double& count) {
+  const FieldSpec field{prompt, row, 11, 2, kFieldAttr, kFieldAttr};
+  for (;;) {
+    if (!EditReal(console, field, count, kShownDecimals))
+      return false;
+    if (IsValidCount(count))
+      return true;
+    ReportBadCount(console);
+  }
+}
+
+void ClearWorkArea(Console& console) {
+  ShowWorkArea(console);
+  console.screen().ClearWindow();
+}
+
+void Leave(Console& console) {
+  Screen& screen = console.screen();
+  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
+  screen.ClearWindow();
+  screen.SetTextColor(7);
+  screen.SetTextBackground(0);
+}
+
+}  // namespace
+
+int ElementRow(int i, int rows) {
+  return rows <= 9 ? 7 + 2 * (i - 1) : 7 + (i - 1);
+}
+
+int ElementColumn(int j, int columns) {
+  return columns <= 11 ? 10 + 6 * (j - 1) : 4 + 6 * (j - 1);
+}
+
+void EnterMatrix(Console& console) {
+  Screen& screen = console.screen();
+  ShowStatusLine(console, 15, 4, "<Enter> - Ввод.."_cp);
+  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
+  screen.GoToXY(19, 1);
+  screen.Write("В В О Д   Д А Н Н Ы Х   М А Т Р И Ц Е Й"_cp);
+  ClearWorkArea(console);
+
+  GameMatrix game;
+
+  do {
+    ShowStatusLine(console, 15, 4, kEntryStatus);
+    ClearWorkArea(console);
+    if (!EditCount(console, "Введите количество строк       : "_cp, 6,
+                   game.rows) ||
+        !EditCount(console, "Введите количество столбцов    : "_cp, 8,
+                   game.columns)) {
+      Leave(console);
+      return;
+    }
+  } while (!ConfirmStep(console));
+
+  const int rows = game.RowCount();
+  const int columns = game.ColumnCount();
+  do {
+    ShowStatusLine(console, 15, 4, kEntryStatus);
+    ClearWorkArea(console);
+    screen.GoToXY(25, 1);
+    screen.Write("Введите элементы матрицы    : "_cp);
+    for (int i = 1; i <= rows; ++i) {
+      for (int j = 1; j <= columns; ++j) {
+        const FieldSpec field{
+            " ", ElementRow(i, rows), ElementColumn(j, columns),
+            5,   kFieldAttr,          kFieldAttr};
+        if (!EditReal(console, field, game.a[i][j], kShownDecimals)) {
+          Leave(console);
+          return;
+        }
+      }
+    }
+  } while (!ConfirmStep(console));
+
+  ClearWorkArea(console);
+  WriteGameFile("Dannie.txt", game, ValueLayout::kTrailingBlank);
+
+  ShowStatusLine(
+      console, 15, 4,
+      "<Y> - Запомнить          <N> - Повторить ввод                     Выход Esc.."_cp);
+  screen.ClearWindow();
+  OpenShadowBox(console, 15, 22, 65, 22, 5, 15, 0x5F, 0x5F);
+  screen.GoToXY(5, 1);
+  screen.Write("Ввод данных завершен.Нажмите любую клавишу..."_cp);
+  console.ReadKeyPress();
+  Leave(console);
+}
+
+}  // namespace matgame
