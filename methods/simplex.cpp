@@ -1,0 +1,71 @@
+#include "methods/simplex.h"
+
+#include <optional>
+#include <string>
+
+#include "data/game_file.h"
+#include "data/read_game.h"
+#include "methods/simplex_tableau.h"
+#include "rt/cp866.h"
+#include "rt/text_file.h"
+#include "ui/screen_layout.h"
+
+namespace matgame {
+
+namespace {
+
+void ShowTitle(Console& console, int column, std::string_view text) {
+  Screen& screen = console.screen();
+  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
+  screen.ClearWindow();
+  screen.GoToXY(column, 1);
+  screen.Write(text);
+}
+
+void ShowOpening(Console& console) {
+  console.screen().ClearWindow();
+  ShowTitle(console, 9,
+            "Р Е Ш Е Н И Е   З А Д А Ч И   С И М П Л Е К С - М Е Т О Д О М"_cp);
+  ShowWorkArea(console);
+  console.screen().ClearWindow();
+}
+
+}  // namespace
+
+void SolveSimplex(Console& console) {
+  DataSource source = DataSource::Leave;
+  ReadGameOptions options;
+  options.show_opening = [&console] { ShowOpening(console); };
+  options.chosen = &source;
+  const std::optional<GameMatrix> game =
+      ChooseAndReadGame(console, HeaderNumbers::kReals, options);
+  if (!game)
+    return;
+
+  Screen& screen = console.screen();
+  ShowTitle(console, 3,
+            std::string("РЕШЕНИЕ ЗАДАЧИ  С И М П Л Е К С - М Е Т О Д О М.        ФАЙЛ :"_cp) +
+                std::string(DataFileName(source)));
+  ShowWorkArea(console);
+  screen.ClearWindow();
+  screen.GoToXY(16, 2);
+  screen.Write("ПРОГРАММА РЕШАЕТ ЗАДАЧИ ЛИНЕЙНОГО ПРОГРАММИРОВАНИЯ"_cp);
+  screen.GoToXY(25, 3);
+  screen.Write("ДВУХ ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ !!!"_cp);
+
+  TextWriter protocol("simpl.txt");
+  const SimplexSolution solution = SolveGameBySimplex(*game);
+
+  screen.GoToXY(22, 5);
+  screen.WriteLine("Данные считаны! Начинаем обработку!"_cp);
+  if (solution.end == SimplexEnd::kOptimal)
+    screen.WriteLine("                               Этап 2 окончен!!!"_cp);
+
+  for (const std::string& line : solution.protocol)
+    protocol.WriteLine(line);
+  protocol.Commit();
+
+  ShowClosingBox(console, 21);
+}
+
+}  // namespace matgame

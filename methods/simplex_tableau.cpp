@@ -1,0 +1,289 @@
+#include "methods/simplex_tableau.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "rt/cp866.h"
+#include "rt/number_text.h"
+#include "rt/real48.h"
+#include "rt/run_error.h"
+
+namespace matgame {
+
+namespace {
+
+constexpr std::string_view kLpFileName = "f.txt";
+
+std::string Whole(long double value) {
+  return FormatFixed(value, 0, 0);
+}
+
+// The set of basic columns, to notice a basis that comes back.
+std::uint64_t BasisKey(const SimplexTableau& t) {
+  std::uint64_t key = 0;
+  for (int k = 1; k <= t.LastColumn(); ++k) {
+    if (t.basic[k])
+      key |= std::uint64_t{1} << k;
+  }
+  return key;
+}
+
+// The game as the solver holds it: elements as 48-bit reals.
+GameMatrix StoredGame(const GameMatrix& game) {
+  GameMatrix g;
+  g.rows = game.rows;
+  g.columns = game.columns;
+  for (int i = 1; i <= g.rows; ++i) {
+    for (int j = 1; j <= g.columns; ++j)
+      g.a[i][j] = ToReal48(game.a[i][j]);
+  }
+  return g;
+}
+
+// Raises every element so that the smallest becomes 0; the shift.
+long double ShiftGame(GameMatrix& g) {
+  bool any = false;
+  long double smallest = 0;
+  for (int i = 1; i <= g.rows; ++i) {
+    for (int j = 1; j <= g.columns; ++j) {
+      if (!any || g.a[i][j] < smallest)
+        smallest = g.a[i][j];
+      any = true;
+    }
+  }
+  if (!any || smallest >= 0)
+    return 0;
+  for (int i = 1; i <= g.rows; ++i) {
+    for (int j = 1; j <= g.columns; ++j)
+      g.a[i][j] = ToReal48(g.a[i][j] - smallest);
+  }
+  return std::fabs(smallest);
+}
+
+}  // namespace
+
+long double SimplexEpsilon() {
+  static const long double kEpsilon = ToReal48(1e-8L);
+  return kEpsilon;
+}
+
+long double SimplexBound() {
+  static const long double kBound = ToReal48(1e20L);
+  return kBound;
+}
+
+int ChooseEnteringColumn(const SimplexTableau& t) {
+  const int z = t.ZRow();
+  int entering = 0;
+  long double best = -SimplexEpsilon();
+  for (int k = 1; k <= t.LastColumn(); ++k) {
+    if (t.basic[k] || !(t.cell[z][k] < best))
+      continue;
+    if (t.bland_rule)
+      return k;
+    best = t.cell[z][k];
+    entering = k;
+  }
+  return entering;
+}
+
+int ChooseLeavingRow(const SimplexTableau& t, int column) {
+  int leaving = 0;
+  long double best = SimplexBound();
+  for (int i = 1; i <= t.m; ++i) {
+    if (!(t.cell[i][column] > SimplexEpsilon()))
+      continue;
+    const long double ratio = ToReal48(t.cell[i][0] / t.cell[i][column]);
+    const bool better =
+        ratio < best || (t.bland_rule && leaving != 0 && ratio == best &&
+                         t.basis[i] < t.basis[leaving]);
+    if (better) {
+      best = ratio;
+      leaving = i;
+    }
+  }
+  return leaving;
+}
+
+void Pivot(SimplexTableau& t, int row, int column) {
+  const int last = t.LastColumn();
+  const long double p = t.cell[row][column];
+  for (int j = 0; j <= last; ++j)
+    t.cell[row][j] = ToReal48(t.cell[row][j] / p);
+  for (int i = 1; i <= t.ZRow(); ++i)
+    t.saved[i] = t.cell[i][column];
+  for (int i = 1; i <= t.ZRow(); ++i) {
+    if (i == row)
+      continue;
+    for (int j = 0; j <= last; ++j)
+      t.cell[i][j] = ToReal48(t.cell[i][j] - t.saved[i] * t.cell[row][j]);
+  }
+  t.basic[t.basis[row]] = false;
+  t.basic[column] = true;
+  t.basis[row] = column;
+}
+
+void PrintTableau(const SimplexTableau& t, std::vector<std::string>& lines) {
+  lines.emplace_back();
+  std::string header(
+      "Базис    Значение     "_cp);
+  for (int k = 1; k <= t.LastColumn(); ++k) {
+    header += 'X';
+    header += FormatFixed(k, 2, 0);
+    header += "       ";
+  }
+  lines.push_back(std::move(header));
+  auto cells = [&t](int row, std::string line) {
+    for (int j = 0; j <= t.LastColumn(); ++j) {
+      line += "  ";
+      line += FormatFixed(t.cell[row][j], 8, 4);
+    }
+    return line;
+  };
+  for (int i = 1; i <= t.m; ++i)
+    lines.push_back(cells(i, "  " + FormatFixed(t.basis[i], 2, 0) + "  "));
+  lines.push_back(cells(t.ZRow(), "   -Z "));
+}
+
+SimplexEnd RunSimplexPivots(SimplexTableau& t,
+                            std::vector<std::string>& lines) {
+  // In exact arithmetic a tableau follows from its basis, so a basis that
+  // comes back means the rules would go round the same circle for ever.
+  std::unordered_set<std::uint64_t> seen{BasisKey(t)};
+  for (;;) {
+    const int column = ChooseEnteringColumn(t);
+    if (column == 0)
+      return SimplexEnd::kOptimal;
+    const int row = ChooseLeavingRow(t, column);
+    if (row == 0) {
+      lines.emplace_back("Переменная \"s\" не имеет ограничений"_cp);
+      return SimplexEnd::kUnbounded;
+    }
+    lines.push_back(std::string("Ведущий элемент находится в строке "_cp) +
+                    Whole(row) + std::string(" cтолбца "_cp) + Whole(column));
+    lines.emplace_back();
+    Pivot(t, row, column);
+    ++t.iteration;
+    lines.push_back(std::string("итерация "_cp) + Whole(t.iteration));
+    PrintTableau(t, lines);
+    if (!seen.insert(BasisKey(t)).second)
+      t.bland_rule = true;
+  }
+}
+
+TextReader WriteLpFile(const GameMatrix& shifted) {
+  {
+    TextWriter out(kLpFileName);
+    std::string counts;
+    for (long double count : {0.0L, shifted.rows, 0.0L, shifted.columns})
+      counts += FormatFixed(count, 2, 0) + " ";
+    out.WriteLine(counts);
+    for (int i = 1; i <= shifted.rows; ++i) {
+      std::string row;
+      for (int j = 1; j <= shifted.columns; ++j)
+        row += FormatFixed(shifted.a[i][j], 8, 3) + " ";
+      out.WriteLine(row);
+    }
+    std::string objective;
+    for (int j = 1; j <= shifted.columns; ++j)
+      objective += " -1";
+    out.WriteLine(objective);
+    std::string rhs;
+    for (int i = 1; i <= shifted.rows; ++i)
+      rhs += " 1";
+    out.WriteLine(rhs);
+    out.Commit();
+  }
+  std::optional<TextReader> in = TextReader::Open(kLpFileName);
+  if (!in)
+    ThrowRunError(kFileNotFound, "WriteLpFile");
+  return std::move(*in);
+}
+
+void ReadTableau(TextReader& lp_file, SimplexTableau& t) {
+  t = SimplexTableau{};
+  lp_file.ReadReal();
+  const long double m = lp_file.ReadReal();
+  lp_file.ReadReal();
+  const long double n = lp_file.ReadReal();
+  // The file is our own, written from a game of at most 12 x 12.
+  if (!(m >= 0 && n >= 0 && m <= GameMatrix::kMaxSize &&
+        n <= GameMatrix::kMaxSize))
+    ThrowRunError(kInvalidNumericFormat, "ReadTableau");
+  t.m = static_cast<int>(m);
+  t.n = static_cast<int>(n);
+  for (int i = 1; i <= t.ZRow(); ++i) {
+    for (int j = 1; j <= t.n; ++j)
+      t.cell[i][j] = ToReal48(lp_file.ReadReal());
+  }
+  for (int i = 1; i <= t.m; ++i) {
+    t.cell[i][t.n + i] = 1;
+    t.basis[i] = t.n + i;
+    t.cell[i][0] = ToReal48(lp_file.ReadReal());
+  }
+  for (int k = t.n + 1; k <= t.LastColumn(); ++k)
+    t.basic[k] = true;
+}
+
+SimplexSolution SolveGameBySimplex(const GameMatrix& game) {
+  if (!(game.RowCount() >= 0 && game.ColumnCount() >= 0 &&
+        game.RowCount() <= GameMatrix::kMaxSize &&
+        game.ColumnCount() <= GameMatrix::kMaxSize))
+    throw std::invalid_argument("SolveGameBySimplex: game beyond 12 x 12");
+
+  SimplexSolution s;
+  std::vector<std::string>& lines = s.protocol;
+  lines.emplace_back(
+      "                 РЕШЕНИЕ ЗАДАЧИ ЛИНЕЙНОГО ПРОГРАММИРОВАНИЯ ДВУХ "_cp);
+  lines.emplace_back("                            ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ"_cp);
+  lines.emplace_back();
+
+  GameMatrix shifted = StoredGame(game);
+  s.shift = ShiftGame(shifted);
+
+  TextReader lp_file = WriteLpFile(shifted);
+  SimplexTableau& t = s.tableau;
+  ReadTableau(lp_file, t);
+
+  if (t.m == 0)
+    lines.emplace_back("Отсутствует этап 1 решения задачи!"_cp);
+  lines.emplace_back("Первоначальная таблица"_cp);
+  PrintTableau(t, lines);
+
+  s.end = RunSimplexPivots(t, lines);
+  const long double z = t.cell[t.ZRow()][0];
+  if (s.end == SimplexEnd::kOptimal) {
+    lines.emplace_back();
+    lines.emplace_back("Окончательное решение"_cp);
+    lines.emplace_back();
+    lines.emplace_back("Ограничение  Базис  Значение"_cp);
+    for (int r = 1; r <= t.m; ++r)
+      lines.push_back("     " + Whole(r) + "          " + Whole(t.basis[r]) +
+                      "   " + FormatFixed(t.cell[r][0], 8, 4));
+    lines.push_back(std::string("Минимум функции Z равен "_cp) +
+                    FormatFixed(-z, 8, 4));
+  }
+  PrintTableau(t, lines);
+
+  if (s.shift > 0)
+    lines.push_back(std::string("Цена игры увеличина на :"_cp) +
+                    FormatFixed(s.shift, 3, 1));
+  else
+    lines.emplace_back("Цена игры увеличина на : 0"_cp);
+
+  // Unbounded means a column of the shifted game pays nothing against every
+  // row, so the shifted game is worth 0; 1 / Z would be a wrong value.
+  s.value = (s.end == SimplexEnd::kUnbounded || z == 0)
+                ? 0
+                : std::fabs(1 / z);
+  lines.push_back(std::string("Цена игры v = "_cp) +
+                  FormatFloating(s.value, 23));
+
+  EraseFile(kLpFileName);
+  return s;
+}
+
+}  // namespace matgame

@@ -1,0 +1,90 @@
+// The computation of the simplex method: the tableau, its pivoting, the
+// scratch file "f.txt" and the lines of the protocol "simpl.txt". Plain
+// functions over plain data; no screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/game_matrix.h"
+#include "rt/text_file.h"
+
+namespace matgame {
+
+// The solver's working state. The programme is: minimise
+// Z = -(y1 + ... + yn) subject to A y + s = 1, y, s >= 0, where A is the
+// shifted game. Every cell holds a 48-bit real.
+struct SimplexTableau {
+  static constexpr int kMaxRows = 32;         // cell rows 1..32
+  static constexpr int kMaxColumns = 30;      // cell columns 1..30 besides 0
+  static constexpr int kMaxConstraints = 30;  // basis rows 1..30
+
+  int m = 0;  // constraint rows 1..m; row m + 1 is the Z row
+  int n = 0;  // structural columns 1..n; auxiliary columns n + 1..n + m
+  // Column 0 holds the right-hand sides (the Z row's holds -Z).
+  long double cell[kMaxRows + 1][kMaxColumns + 1] = {};
+  int basis[kMaxConstraints + 1] = {};  // the column basic in each row
+  bool basic[kMaxColumns + 1] = {};     // whether a column is basic now
+  long double saved[kMaxRows + 1] = {};  // the entering column, kept
+  int iteration = 0;
+  // Set for the rest of a run once a basis comes back (the programme would
+  // cycle for ever): from then on the choices follow Bland's rule.
+  bool bland_rule = false;
+
+  int LastColumn() const { return n + m; }
+  int ZRow() const { return m + 1; }
+};
+
+// The tolerance and the starting bound of the ratio test, as 48-bit reals.
+long double SimplexEpsilon();
+long double SimplexBound();
+
+// The entering column: the non-basic column with the most negative Z cell
+// below -epsilon, the lowest on a tie (under Bland's rule: the lowest
+// column with a Z cell below -epsilon). 0 when the tableau is optimal.
+int ChooseEnteringColumn(const SimplexTableau& t);
+// The leaving row for `column`: among rows whose cell there exceeds
+// epsilon, the smallest ratio of column 0 to that cell (the quotient stored
+// as a 48-bit real), the lowest row on a tie (under Bland's rule: the row
+// whose basic column is lowest). 0 when none: the programme is unbounded.
+int ChooseLeavingRow(const SimplexTableau& t, int column);
+// Pivots on cell (row, column) and makes `column` basic in `row`.
+void Pivot(SimplexTableau& t, int row, int column);
+
+enum class SimplexEnd { kOptimal, kUnbounded };
+
+// Appends a tableau block (an empty line, the header, the constraint rows
+// and the Z row) to the protocol lines.
+void PrintTableau(const SimplexTableau& t, std::vector<std::string>& lines);
+
+// Pivots until no column improves Z or an entering column has no row to
+// leave, appending for each pivot its line, "итерация k" and the new
+// tableau, and the unbounded line when it ends that way. Ends on every
+// tableau: a basis that repeats switches to Bland's rule.
+SimplexEnd RunSimplexPivots(SimplexTableau& t, std::vector<std::string>& lines);
+
+// Writes "f.txt" from the shifted game (counts, the rows fixed 8:3, the
+// objective, the right-hand sides) and reopens it for reading.
+TextReader WriteLpFile(const GameMatrix& shifted);
+
+// Reads the counts and the programme from "f.txt" into a cleared tableau
+// with the auxiliary columns as its basis.
+void ReadTableau(TextReader& lp_file, SimplexTableau& t);
+
+struct SimplexSolution {
+  std::vector<std::string> protocol;  // the lines of "simpl.txt"
+  SimplexEnd end = SimplexEnd::kOptimal;
+  long double shift = 0;  // what every payoff was raised by
+  // The value of the shifted game as written; the game's own value is
+  // value - shift. 0 when the programme is unbounded (a column of the
+  // shifted game holds no positive element) or when the final Z is 0.
+  long double value = 0;
+  SimplexTableau tableau;  // the last tableau
+};
+
+// Solves the game as read from its data file: the shift, "f.txt" written,
+// read back and erased, the pivoting and the whole protocol. The counts must
+// be whole numbers 0..12 (the data module refuses others).
+SimplexSolution SolveGameBySimplex(const GameMatrix& game);
+
+}  // namespace matgame
