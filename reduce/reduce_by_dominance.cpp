@@ -1,0 +1,145 @@
+#include "reduce/reduce_by_dominance.h"
+
+#include <string>
+#include <string_view>
+
+#include "data/game_file.h"
+#include "data/read_game.h"
+#include "reduce/dominance.h"
+#include "rt/cp866.h"
+#include "rt/number_text.h"
+#include "ui/screen_layout.h"
+
+namespace matgame {
+
+namespace {
+
+constexpr int kTitleBackground = 7;
+constexpr int kTitleColor = 0;
+constexpr std::uint8_t kTitleAttr = 0x7F;
+constexpr int kClosingRow = 22;
+
+void ShowTitle(Console& console, int column, std::string_view text) {
+  ShowTitleBar(console, kTitleBackground, kTitleColor, kTitleAttr, kTitleAttr);
+  console.screen().GoToXY(column, 1);
+  console.screen().Write(text);
+}
+
+void ShowFileTitle(Console& console, std::string_view file_name) {
+  std::string text(
+      "С О К Р А Щ Е Н И Е  Р А З М Е Р А  Д А Н Н Ы Х.      Ф А Й Л  : "_cp);
+  text += file_name;
+  ShowTitle(console, 2, text);
+}
+
+void ShowEmptyWorkArea(Console& console) {
+  ShowWorkArea(console);
+  console.screen().ClearWindow();
+}
+
+void ShowStartNotice(Console& console) {
+  Screen& screen = console.screen();
+  screen.ClearWindow();
+  OpenShadowBox(console, 15, 7, 60, 9, 7, 0, 0x7F, 0x7F);
+  screen.ClearWindow();
+  screen.GoToXY(2, 1);
+  screen.Write("Попробуем сократить введенные вами данные ..."_cp);
+  screen.GoToXY(12, 3);
+  screen.Write("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  console.ReadKeyWord();
+}
+
+void ShowAlreadyMinimal(Console& console) {
+  Screen& screen = console.screen();
+  OpenShadowBox(console, 15, 7, 60, 11, 4, 14, 0x4E, 0x4E);
+  screen.ClearWindow();
+  screen.GoToXY(12, 1);
+  screen.Write("Введенные вами данные"_cp);
+  screen.GoToXY(8, 3);
+  screen.Write("уже имеет минимальный размер..."_cp);
+  screen.GoToXY(10, 5);
+  screen.Write("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  console.ReadKeyWord();
+}
+
+// The most decimals (3 down to 0) at which every element takes at most
+// `width` characters; 0 when none does (those fields then widen).
+int DecimalsWithin(const GameMatrix& game, int width) {
+  for (int decimals = 3; decimals > 0; --decimals) {
+    bool fits = true;
+    for (int i = 1; i <= game.RowCount() && fits; ++i)
+      for (int j = 1; j <= game.ColumnCount() && fits; ++j)
+        fits = FormatFixed(game.a[i][j], 0, decimals).size() <=
+               static_cast<std::size_t>(width);
+    if (fits)
+      return decimals;
+  }
+  return 0;
+}
+
+void LeaveToMenu(Console& console) {
+  Screen& screen = console.screen();
+  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
+  screen.ClearWindow();
+  screen.SetTextColor(7);
+  screen.SetTextBackground(0);
+}
+
+}  // namespace
+
+void ShowReducedMatrix(Console& console, const GameMatrix& game) {
+  Screen& screen = console.screen();
+  screen.GoToXY(14, 1);
+  screen.WriteLine("М А Т Р И Ц А   П О С Л Е   С О К Р А Щ Е Н И Я :"_cp);
+  const int rows = game.RowCount();
+  const int columns = game.ColumnCount();
+  const bool wide = columns > 9;
+  const int row_step = rows > 9 ? 1 : 2;
+  const int column_step = wide ? 6 : 8;
+  const int width = wide ? 6 : 7;
+  const int decimals = wide ? DecimalsWithin(game, width - 1) : 3;
+  for (int i = 1; i <= rows; ++i) {
+    for (int j = 1; j <= columns; ++j) {
+      screen.GoToXY(3 + column_step * (j - 1), 3 + row_step * (i - 1));
+      screen.Write(FormatFixed(game.a[i][j], width, decimals));
+    }
+  }
+}
+
+void ReduceByDominance(Console& console) {
+  DataSource source = DataSource::Leave;
+  ReadGameOptions options;
+  options.chosen = &source;
+  options.show_opening = [&console] {
+    console.screen().ClearWindow();
+    ShowTitle(console, 16,
+              "С О К Р А Щ Е Н И Е  Р А З М Е Р А  Д А Н Н Ы Х"_cp);
+    ShowEmptyWorkArea(console);
+  };
+  std::optional<GameMatrix> entered =
+      ChooseAndReadGame(console, HeaderNumbers::kReals, options);
+  if (!entered)
+    return;
+  const std::string_view file_name = DataFileName(source);
+  ShowFileTitle(console, file_name);
+  ShowEmptyWorkArea(console);
+
+  if (entered->rows == 2 && entered->columns == 2) {
+    ShowFileTitle(console, file_name);
+    ShowAlreadyMinimal(console);
+    LeaveToMenu(console);
+    return;
+  }
+  ShowStartNotice(console);
+  const GameMatrix reduced = ReduceGame(*entered);
+
+  ShowEmptyWorkArea(console);
+  ShowReducedMatrix(console, reduced);
+  // Replace-by-rename: a write that fails stops the program and leaves the
+  // game as it was entered.
+  WriteGameFile(file_name, reduced, ValueLayout::kTrailingBlank);
+  ShowClosingBox(console, kClosingRow);
+  LeaveToMenu(console);
+}
+
+}  // namespace matgame
