@@ -1,1 +1,117 @@
 #include "rt/cp866.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace matgame {
+
+namespace {
+
+// Code points 0x80 and up with their bytes, sorted for binary search.
+std::vector<std::pair<char32_t, unsigned char>> MakeReverseTable() {
+  std::vector<std::pair<char32_t, unsigned char>> table;
+  for (int i = 0; i < 256; ++i) {
+    char32_t c = kCp866Glyphs[static_cast<std::size_t>(i)];
+    // ASCII stands for itself; the blank shown for 0 is ASCII too.
+    if (c >= 0x80)
+      table.emplace_back(c, static_cast<unsigned char>(i));
+  }
+  std::sort(table.begin(), table.end());
+  return table;
+}
+
+int LookUp(char32_t c) {
+  if (c < 0x80)
+    return static_cast<int>(c);
+  static const auto table = MakeReverseTable();
+  auto it = std::lower_bound(table.begin(), table.end(),
+                             std::pair<char32_t, unsigned char>{c, 0});
+  if (it == table.end() || it->first != c)
+    return -1;
+  return it->second;
+}
+
+// Decodes one UTF-8 character at `i`; false for a byte that does not start
+// a well-formed character (overlong forms and surrogates included). `i`
+// moves past what was read either way.
+bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& c) {
+  auto lead = static_cast<unsigned char>(text[i++]);
+  int extra = 0;
+  char32_t min = 0;
+  if (lead < 0x80) {
+    c = lead;
+    return true;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    c = lead & 0x1F;
+    extra = 1;
+    min = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    c = lead & 0x0F;
+    extra = 2;
+    min = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    c = lead & 0x07;
+    extra = 3;
+    min = 0x10000;
+  } else {
+    return false;
+  }
+  for (int k = 0; k < extra; ++k) {
+    if (i >= text.size())
+      return false;
+    auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80)
+      return false;  // not consumed: may start one
+    c = (c << 6) | (next & 0x3F);
+    ++i;
+  }
+  return c >= min && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+}
+
+}  // namespace
+
+std::string EncodeUtf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+  return out;
+}
+
+std::string Cp866ToUtf8(std::string_view cp866) {
+  std::string out;
+  out.reserve(cp866.size() * 2);
+  for (char byte : cp866)
+    out += EncodeUtf8(Cp866ToUnicode(static_cast<unsigned char>(byte)));
+  return out;
+}
+
+std::string Utf8ToCp866(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t c = 0;
+    if (!DecodeUtf8(utf8, i, c))
+      continue;
+    int code = LookUp(c);
+    if (code >= 0)
+      out.push_back(static_cast<char>(code));
+  }
+  return out;
+}
+
+}  // namespace matgame

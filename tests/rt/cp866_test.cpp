@@ -1,0 +1,113 @@
+#include "rt/cp866.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+
+namespace matgame {
+namespace {
+
+std::string AllBytesFrom(int first) {
+  std::string bytes;
+  for (int b = first; b < 256; ++b)
+    bytes.push_back(static_cast<char>(b));
+  return bytes;
+}
+
+TEST(Cp866, EveryByteButZeroSurvivesTheRoundTrip) {
+  const std::string bytes = AllBytesFrom(1);
+  EXPECT_EQ(Utf8ToCp866(Cp866ToUtf8(bytes)), bytes);
+  // 0 shows as a blank, which comes back as the blank.
+  EXPECT_EQ(Cp866ToUtf8(std::string(1, '\0')), " ");
+}
+
+TEST(Cp866, ScreenTextHasNoControlCharacters) {
+  const std::string text = Cp866ToUtf8(AllBytesFrom(0));
+  for (char c : text) {
+    auto b = static_cast<unsigned char>(c);
+    EXPECT_TRUE(b >= 0x20 && b != 0x7F) << "byte " << int{b};
+  }
+}
+
+TEST(Cp866, GlyphsOfTheControlCodes) {
+  struct Case {
+    unsigned char byte;
+    const char* utf8;
+  } cases[] = {
+      {0x01, "☺"}, {0x02, "☻"},      {0x03, "♥"}, {0x07, "•"}, {0x08, "◘"},
+      {0x0A, "◙"}, {0x0D, "♪"},      {0x10, "►"}, {0x13, "‼"}, {0x14, "¶"},
+      {0x15, "§"}, {0x18, "↑"},      {0x1A, "→"}, {0x1B, "←"}, {0x1F, "▼"},
+      {0x7F, "⌂"}, {0xB3, "│"},      {0xCD, "═"}, {0xD5, "╒"}, {0xF0, "Ё"},
+      {0xFC, "№"}, {0xFF, "\u00A0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cp866ToUtf8(std::string(1, static_cast<char>(c.byte))), c.utf8)
+        << int{c.byte};
+  }
+}
+
+TEST(Cp866, UpperHalfAgreesWithIconv) {
+  iconv_t cd = iconv_open("UTF-8", "CP866");
+  if (cd == reinterpret_cast<iconv_t>(-1))
+    GTEST_SKIP() << "no CP866 iconv";
+  for (int b = 128; b < 256; ++b) {
+    char in = static_cast<char>(b);
+    char out[8] = {};
+    char* in_ptr = &in;
+    char* out_ptr = out;
+    std::size_t in_left = 1, out_left = sizeof out;
+    ASSERT_NE(iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left),
+              static_cast<std::size_t>(-1));
+    EXPECT_EQ(Cp866ToUtf8(std::string(1, in)),
+              std::string(out, sizeof out - out_left))
+        << "byte " << b;
+  }
+  iconv_close(cd);
+}
+
+TEST(Cp866, LiteralIsCp866AtCompileTime) {
+  constexpr std::string_view menu = "Ввод данных"_cp;
+  static_assert(menu.size() == 11);
+  EXPECT_EQ(menu, "\x82\xA2\xAE\xA4 \xA4\xA0\xAD\xAD\xEB\xE5");
+  EXPECT_EQ("╒═╕│"_cp, "\xD5\xCD\xB8\xB3");
+  EXPECT_EQ("Ёё№ Яя"_cp, "\xF0\xF1\xFC \x9F\xEF");
+  EXPECT_EQ("abc 1.5"_cp, "abc 1.5");
+  EXPECT_EQ(""_cp, "");
+}
+
+TEST(Cp866, Utf8ToCp866DropsWhatItCannotHold) {
+  struct Case {
+    std::string utf8;
+    std::string cp866;
+  } cases[] = {
+      {"a€b", "ab"},  // no such character in CP866
+      {"a\xFF"
+       "b",
+       "ab"},  // not UTF-8
+      {"\xD0"
+       "A",
+       "A"},                       // cut short: the next byte still counts
+      {"\xC0\x80x", "x"},          // overlong
+      {"\xED\xA0\x80y", "y"},      // surrogate
+      {"\xF4\x90\x80\x80z", "z"},  // beyond U+10FFFF
+      {"Я\xD0", "\x9F"},           // cut at the end
+      {"\r\n\t", "\r\n\t"},        // ASCII controls stay themselves
+      {"☺→⌂", "\x01\x1A\x7F"},     // glyphs back to their codes
+      {"😀", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8ToCp866(c.utf8), c.cp866) << c.utf8;
+  }
+}
+
+TEST(Cp866, EncodeUtf8Lengths) {
+  EXPECT_EQ(EncodeUtf8(U'A'), "A");
+  EXPECT_EQ(EncodeUtf8(U'\u00A0'), "\xC2\xA0");
+  EXPECT_EQ(EncodeUtf8(U'Ж'), "\xD0\x96");
+  EXPECT_EQ(EncodeUtf8(U'\u2500'), "\xE2\x94\x80");
+  EXPECT_EQ(EncodeUtf8(U'\U0001F600'), "\xF0\x9F\x98\x80");
+}
+
+}  // namespace
+}  // namespace matgame
