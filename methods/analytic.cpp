@@ -1,0 +1,103 @@
+#include "methods/analytic.h"
+
+#include "rt/cp866.h"
+#include "rt/number_text.h"
+#include "rt/real48.h"
+
+namespace matgame {
+
+namespace {
+
+std::string Strategy(long double first, long double second) {
+  return "{" + FormatFixed(first, 5, 3) + ";" + FormatFixed(second, 5, 3) + "}";
+}
+
+std::string GameRow(long double left, long double right) {
+  const std::string gap(5, ' ');
+  return gap + FormatFixed(left, 8, 3) + gap + gap + FormatFixed(right, 8, 3) +
+         gap;
+}
+
+}  // namespace
+
+AnalyticSolution SolveAnalytic(const GameMatrix& game) {
+  AnalyticSolution s;
+  const int rows = game.RowCount();
+  const int columns = game.ColumnCount();
+  s.size_warning = game.rows > 2 || game.columns > 2;
+  // The first four elements row by row; a smaller matrix leaves zeros.
+  int filled = 0;
+  for (int i = 1; i <= rows && filled < 4; ++i)
+    for (int j = 1; j <= columns && filled < 4; ++j)
+      s.g[filled++] = ToReal48(game.a[i][j]);
+  const long double g11 = s.g[0], g12 = s.g[1], g21 = s.g[2], g22 = s.g[3];
+
+  s.d = ToReal48(((g11 - g21) - g12) + g22);
+  s.zero_divisor = s.d == 0;
+  if (s.zero_divisor)
+    return s;
+  const long double rows_first = ToReal48(g22 - g21);
+  const long double rows_second = ToReal48(g11 - g12);
+  const long double columns_first = ToReal48(g22 - g12);
+  const long double columns_second = ToReal48(g11 - g21);
+  s.x1 = ToReal48(rows_first / s.d);
+  s.x2 = ToReal48(rows_second / s.d);
+  s.y1 = ToReal48(columns_first / s.d);
+  s.y2 = ToReal48(columns_second / s.d);
+  const long double numerator =
+      ToReal48(g11 * columns_first + g12 * columns_second);
+  s.v = ToReal48(numerator / s.d);
+  return s;
+}
+
+std::vector<std::string> AnalyticHeadLines() {
+  return {std::string(
+              "                     РЕШЕНИЕ ЗАДАЧИ АНАЛИТИЧЕСКИМ МЕТОДОМ"_cp),
+          ""};
+}
+
+std::vector<std::string> AnalyticReportLines(const AnalyticSolution& s) {
+  return {
+      "",
+      std::string("      ПЕРВОНАЧАЛЬНАЯ МАТРИЦА : "_cp),
+      "",
+      GameRow(s.g[0], s.g[1]),
+      GameRow(s.g[2], s.g[3]),
+      "",
+      std::string("   ПОЛУЧЕННЫЕ СТРАТЕГИИ ИГРОКОВ : "_cp),
+      "",
+      std::string("   Защитная стратегия 1-го игрока X="_cp) +
+          Strategy(s.x1, s.x2),
+      "",
+      std::string("   Защитная стратегия 2-го игрока Y="_cp) +
+          Strategy(s.y1, s.y2),
+      "",
+      std::string("   Цена игры V= "_cp) + FormatFixed(s.v, 5, 3),
+  };
+}
+
+std::string AnalyticFileBytes(const AnalyticSolution& s) {
+  std::vector<std::string> lines = AnalyticHeadLines();
+  if (!s.zero_divisor) {
+    for (std::string& line : AnalyticReportLines(s))
+      lines.push_back(std::move(line));
+  }
+  std::string bytes;
+  for (const std::string& line : lines)
+    bytes += line + "\r\n";
+  return bytes;
+}
+
+std::vector<std::string> AnalyticScreenLines(const AnalyticSolution& s) {
+  return {
+      std::string("          Результаты записаны в файл 2x2.txt"_cp),
+      "",
+      std::string("          Защитная стратегия 1-го игрока X="_cp) +
+          Strategy(s.x1, s.x2),
+      std::string("          Защитная стратегия 2-го игрока Y="_cp) +
+          Strategy(s.y1, s.y2),
+      std::string("          Цена игры V= "_cp) + FormatFixed(s.v, 5, 3),
+  };
+}
+
+}  // namespace matgame

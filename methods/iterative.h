@@ -1,0 +1,73 @@
+// The iterative method (fictitious play): bounds of the game value and
+// approximate optimal strategies, and the bytes of "iter.txt" and
+// "iter_toc.txt".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/game_matrix.h"
+
+namespace matgame {
+
+// The stopping rule the user picks.
+enum class IterationMode {
+  ByCount,     // a number of iterations; results in "iter.txt"
+  ByAccuracy,  // until the bounds are that close (at most 999 iterations);
+               // results in "iter_toc.txt"
+};
+
+// "iter.txt" or "iter_toc.txt".
+std::string_view IterativeResultFile(IterationMode mode);
+
+// ByAccuracy never runs more iterations than this.
+inline constexpr int kMaxAccuracyIterations = 999;
+
+// The state after the last iteration. Indices run from 1; the sums, bounds
+// and frequencies are stored as 48-bit reals, the spread in extended
+// precision.
+struct IterativeSolution {
+  static constexpr int kSize = GameMatrix::kMaxSize + 1;
+
+  IterationMode mode = IterationMode::ByCount;
+  int rows = 0;
+  int columns = 0;
+  // The work matrix: the game's values as 48-bit reals, zeros elsewhere.
+  long double a[kSize][kSize] = {};
+  int iterations = 0;
+  long double column_sums[kSize] = {};
+  long double row_sums[kSize] = {};
+  int row_counts[kSize] = {};
+  int column_counts[kSize] = {};
+  long double lower_bound = 0;
+  long double upper_bound = 0;
+  long double average = 0;
+  long double spread = 10;  // ByAccuracy only
+  long double x[kSize] = {};
+  long double y[kSize] = {};
+};
+
+// Runs `count` iterations. A count of 0 or less runs none; the entry screen
+// refuses it, since the bounds would divide by zero.
+IterativeSolution IterateByCount(const GameMatrix& game, int count);
+// Runs iterations while the spread exceeds `accuracy`, at most 999. An
+// accuracy of 10 or more runs none; the entry screen refuses it.
+IterativeSolution IterateByAccuracy(const GameMatrix& game,
+                                    long double accuracy);
+
+// Groups 1 to 5 of the mode's result file: title, the matrix. All of the
+// file when the user leaves the entry with Esc.
+std::vector<std::string> IterativeHeadLines(const GameMatrix& game,
+                                            IterationMode mode);
+// Groups 6 to 17: the sums with their running extremes, the bounds, the
+// strategies and the count or the accuracy.
+std::vector<std::string> IterativeResultLines(const IterativeSolution& s);
+// The whole file after a run, CR LF after every line.
+std::string IterativeFileBytes(const GameMatrix& game,
+                               const IterativeSolution& s);
+
+// The result lines of the work area, written from its row 1.
+std::vector<std::string> IterativeScreenLines(const IterativeSolution& s);
+
+}  // namespace matgame
