@@ -1,0 +1,180 @@
+#include "data/enter_formula.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "data/game_matrix.h"
+#include "formula/evaluator.h"
+#include "formula/parser.h"
+#include "kit/field_editor.h"
+#include "rt/cp866.h"
+#include "rt/number_text.h"
+#include "rt/real48.h"
+#include "rt/text_file.h"
+#include "ui/screen_layout.h"
+
+namespace matgame {
+
+namespace {
+
+constexpr std::string_view kEntryStatus =
+    "<Enter> - Ввод                                               <Esc> - Выход..."_cp;
+constexpr std::string_view kConfirmStatus =
+    "<Y> - Запомнить          <N> - Повторить ввод                     Выход Esc.."_cp;
+constexpr std::string_view kDefaultFormula = "F(x)=(X+Y)";
+constexpr std::uint8_t kFieldAttr = 0x3E;
+constexpr int kFormulaWidth = 40;
+constexpr int kCountRow = 8;
+constexpr int kValueRow = 14;
+constexpr int kValueDecimals = 2;
+
+// Values indexed from 1.
+using Values = std::array<long double, GameMatrix::kMaxSize + 1>;
+
+void ClearWorkArea(Console& console) {
+  ShowWorkArea(console);
+  console.screen().ClearWindow();
+}
+
+// A red box below the count field; what it covers comes back afterwards.
+void ReportBadCount(Console& console) {
+  Screen& screen = console.screen();
+  const SavedRect under = screen.Save({14, 11, 63, 16});
+  OpenShadowBox(console, 15, 12, 60, 14, 4, 14, 0x4E, 0x4E);
+  screen.GoToXY(7, 1);
+  screen.Write(" Введите целое число от 0 до 12..."_cp);
+  screen.GoToXY(12, 3);
+  screen.Write("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  console.ReadKeyPress();
+  screen.Restore(under);
+  ShowWorkArea(console);
+}
+
+// Edits a count until it is 0..12 (a larger one would not fit the game's
+// storage nor its value fields the screen); false on Esc.
+bool EditCount(Console& console, std::string_view prompt, int& count) {
+  const FieldSpec field{prompt, kCountRow, 10, 2, kFieldAttr, kFieldAttr};
+  for (;;) {
+    if (!EditInteger(console, field, count))
+      return false;
+    if (count >= 0 && count <= GameMatrix::kMaxSize)
+      return true;
+    ReportBadCount(console);
+  }
+}
+
+// The X or Y step, repeated until confirmed; false on Esc.
+bool EnterValues(Console& console,
+                 std::string_view count_prompt,
+                 std::string_view label,
+                 int& count,
+                 Values& values) {
+  Screen& screen = console.screen();
+  do {
+    ShowStatusLine(console, 15, 4, kEntryStatus);
+    ClearWorkArea(console);
+    count = 0;
+    if (!EditCount(console, count_prompt, count))
+      return false;
+    values.fill(0);
+    screen.GoToXY(10, 6);
+    screen.Write(label);
+    for (int i = 1; i <= count; ++i) {
+      const FieldSpec field{" ", kValueRow,  8 + 6 * (i - 1),
+                            3,   kFieldAttr, kFieldAttr};
+      if (!EditReal(console, field, values[i], kValueDecimals))
+        return false;
+    }
+  } while (!ConfirmStep(console));
+  return true;
+}
+
+}  // namespace
+
+long double ComputeElement(std::string_view formula,
+                           long double x,
+                           long double y,
+                           const MessageSink& sink) {
+  FormulaTree tree = ParseDefinition(formula, sink);
+  std::optional<long double> value = EvaluateNode(tree.get(), x, y, sink);
+  return value.value_or(0);
+}
+
+void EnterFormula(Console& console) {
+  Screen& screen = console.screen();
+  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
+  screen.GoToXY(20, 1);
+  screen.Write("В В О Д   Д А Н Н Ы Х   Ф О Р М У Л О Й"_cp);
+  ClearWorkArea(console);
+
+  // Esc leaves at once; the main menu loop clears the screen.
+  std::string formula;
+  do {
+    ShowStatusLine(console, 15, 4, kEntryStatus);
+    ClearWorkArea(console);
+    screen.WriteLine(
+        "                      ВВЕДИТЕ ФОРМУЛУ СЛЕДУЮЩИМ ОБРАЗОМ :"_cp);
+    formula = kDefaultFormula;
+    const FieldSpec field{"Формула ==> "_cp, 7,          10,
+                          kFormulaWidth,     kFieldAttr, kFieldAttr};
+    if (!EditText(console, field, formula))
+      return;
+  } while (!ConfirmStep(console));
+
+  int nx = 0;
+  int ny = 0;
+  Values xs{};
+  Values ys{};
+  if (!EnterValues(console, "Введите количество элементов X      : "_cp,
+                   "Введите массив X"_cp, nx, xs) ||
+      !EnterValues(console, "Введите количество элементов Y      : "_cp,
+                   "Введите массив Y"_cp, ny, ys))
+    return;
+
+  ClearWorkArea(console);
+  screen.GoToXY(12, 2);
+  screen.Write("Д А Н Н Ы Е   В Ы Ч И С Л Е Н Ы   П О   Ф О Р М У Л Е :"_cp);
+  screen.GoToXY(32, 4);
+  screen.Write(formula);
+
+  // A run-time error below abandons the writer, keeping the earlier file.
+  TextWriter file("danform.txt");
+  for (int count : {0, nx, 0, ny})
+    file.Write(FormatFixed(count, 2, 0) + " ");
+  const MessageSink to_work_area = [&screen](std::string_view line) {
+    screen.WriteLine(line);
+  };
+  const bool computed = !formula.empty() && formula.front() == 'F';
+  for (int i = 1; i <= nx; ++i) {
+    screen.WriteLine();
+    file.WriteLine();
+    if (!computed)
+      continue;
+    for (int j = 1; j <= ny; ++j) {
+      const std::string value =
+          FormatFixed(ComputeElement(formula, ToReal48(xs[i]), ToReal48(ys[j]),
+                                     to_work_area),
+                      8, 3);
+      screen.Write(" " + value);
+      file.Write(" " + value + " ");
+    }
+  }
+  file.WriteLine();
+  file.Commit();
+
+  ShowStatusLine(console, 15, 4, kConfirmStatus);
+  screen.ClearWindow();
+  OpenShadowBox(console, 15, 22, 65, 22, 5, 15, 0x5F, 0x5F);
+  screen.GoToXY(5, 1);
+  screen.Write("Ввод данных завершен.Нажмите любую клавишу..."_cp);
+  console.ReadKeyPress();
+  screen.ClearWindow();
+
+  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
+  screen.ClearWindow();
+  screen.SetTextColor(7);
+  screen.SetTextBackground(0);
+}
+
+}  // namespace matgame

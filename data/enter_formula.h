@@ -1,0 +1,27 @@
+// "Ввод данных" -> "Формулой": the screen on which the user types a payoff
+// formula F(x, y) and the arrays X and Y, and which writes the computed
+// matrix to "danform.txt".
+#pragma once
+
+#include <string_view>
+
+#include "formula/formula_node.h"
+#include "kit/console.h"
+
+namespace matgame {
+
+// The value of one element: the formula parsed anew and evaluated at x, y,
+// its messages written to `sink`. An element whose formula has no usable
+// tree or whose evaluation reported an error is 0. Overflow stops the
+// program with run-time error 205.
+long double ComputeElement(std::string_view formula,
+                           long double x,
+                           long double y,
+                           const MessageSink& sink);
+
+// The formula, X and Y steps, each confirmed; then the matrix with the
+// parser's and evaluator's messages on the work area and in "danform.txt".
+// Esc in any field leaves at once and keeps the earlier file.
+void EnterFormula(Console& console);
+
+}  // namespace matgame
