@@ -11,6 +11,12 @@
 namespace matgame {
 namespace {
 
+int Utf8Length(std::string_view text) {
+  int n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 // Runs the main program on a key script; every action records its key and
 // the screen it was started on.
 class MainProgramTest : public testing::ConsoleTest {
@@ -138,8 +144,9 @@ TEST_F(MainProgramTest, EverySubmenuHasItsFrame) {
         << "second item: yellow select letter";
     EXPECT_EQ(AttributesAt(s, f.x2 + 1, f.y1 + 1, 2), "3838");
     EXPECT_EQ(AttributesAt(s, f.x1 + 2, f.y2 + 1, 1), "38");
-    EXPECT_EQ(TextAt(s, 1, 24, static_cast<int>(std::string(c.help).size())),
-              c.help);
+    std::string help = c.help;
+    help.resize(help.size() + 80 - Utf8Length(c.help), ' ');
+    EXPECT_EQ(TextAt(s, 1, 24, 80), help);
   }
 }
 
@@ -165,11 +172,12 @@ TEST_F(MainProgramTest, LeftRightInASubmenuMoveToTheNeighbouringSubmenu) {
   EXPECT_NE(ShownText(6, 5, 1), "╒");
   HeadlessBackend b;
   Console con(b);
-  b.PressExtended(kScanDown);
-  b.PressExtended(kScanLeft);  // wraps to "Выход"? no: "Отчет" is before it
-  b.PressExtended(kScanLeft);
+  for (auto scan : {kScanRight, kScanRight, kScanDown, kScanRight})
+    b.PressExtended(scan);
   EXPECT_THROW(RunMainProgram(con, actions), ScriptExhausted);
-  EXPECT_EQ(TextAt(b.shown(), 56, 5, 1), "╒") << "the Отчет submenu";
+  EXPECT_EQ(TextAt(b.shown(), 45, 5, 1), "╒") << "the Результат submenu";
+  EXPECT_EQ(TextAt(b.shown(), 50, 9, 1), "═") << "Методы closed, under it";
+  EXPECT_EQ(AttributesAt(b.shown(), 41, 3, 1), "7E");
 }
 
 TEST_F(MainProgramTest, EscOnTheBarReturnsTheHighlightedItem) {

@@ -46,6 +46,7 @@ TEST_F(ScreenLayoutTest, StatusAndTitleLines) {
 
 TEST_F(ScreenLayoutTest, ShadowBoxShadowReachesTwoColumnsRightAndOneRowBelow) {
   ResetScreen(console);
+  ResetScreen(console);  // now the cells are 0xBB too
   screen().PutText(1, 24, std::string(80, '#'), 0x1F);
   OpenShadowBox(console, 55, 22, 75, 22, 5, 15, 0x5F, 0x5F);
   EXPECT_EQ(Text(54, 21, 1), "╒");
