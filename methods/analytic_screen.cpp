@@ -1,0 +1,108 @@
+#include "methods/analytic_screen.h"
+
+#include <string>
+
+#include "data/game_file.h"
+#include "data/read_game.h"
+#include "methods/analytic.h"
+#include "rt/cp866.h"
+#include "rt/text_file.h"
+#include "ui/screen_layout.h"
+
+namespace matgame {
+
+namespace {
+
+void ShowTitle(Console& console, int column, std::string_view text) {
+  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
+  console.screen().GoToXY(column, 1);
+  console.screen().Write(text);
+}
+
+void ShowFileTitle(Console& console, DataSource source) {
+  std::string title(
+      " РЕШЕНИЕ ЗАДАЧИ  А Н А Л И Т И Ч Е С К И М  МЕТОДОМ.      ФАЙЛ : "_cp);
+  title += DataFileName(source);
+  ShowTitle(console, 2, title);
+}
+
+void WriteAt(Screen& screen, int x, int y, std::string_view text) {
+  screen.GoToXY(x, y);
+  screen.Write(text);
+}
+
+}  // namespace
+
+void ShowSizeWarning(Console& console) {
+  OpenShadowBox(console, 15, 7, 60, 13, 4, 14, 0x4E, 0x4E);
+  Screen& screen = console.screen();
+  screen.ClearWindow();
+  WriteAt(screen, 6, 1, "Для данного метода данные введены"_cp);
+  WriteAt(screen, 16, 2, "не корректно ..."_cp);
+  WriteAt(screen, 6, 4, "В расчете принимают участие первые"_cp);
+  WriteAt(screen, 15, 5, "четыре элемента..."_cp);
+  WriteAt(screen, 11, 7, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  console.ReadKeyPress();
+}
+
+void ShowZeroDivisorWarning(Console& console) {
+  Screen& screen = console.screen();
+  screen.ClearWindow();
+  OpenShadowBox(console, 15, 7, 60, 11, 4, 14, 0x4E, 0x4E);
+  screen.ClearWindow();
+  WriteAt(screen, 3, 1, "При вычислении произойдет деление на 0..."_cp);
+  WriteAt(screen, 4, 3, "Вам необходимо повторить ввод данных..."_cp);
+  WriteAt(screen, 11, 5, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  console.ReadKeyPress();
+}
+
+void SolveAnalytic2x2(Console& console) {
+  Screen& screen = console.screen();
+  DataSource source = DataSource::Leave;
+  ReadGameOptions options;
+  options.chosen = &source;
+  options.show_opening = [&] {
+    screen.ClearWindow();
+    ShowTitle(console, 4,
+              "Р Е Ш Е Н И Е   З А Д А Ч И   А Н А Л И Т И Ч Е С К И М   "
+              "М Е Т О Д О М"_cp);
+    ShowWorkArea(console);
+    screen.ClearWindow();
+  };
+  const std::optional<GameMatrix> game =
+      ChooseAndReadGame(console, HeaderNumbers::kReals, options);
+  if (!game)
+    return;
+
+  ShowFileTitle(console, source);
+  TextWriter file(kAnalyticResultFile);
+  for (const std::string& line : AnalyticHeadLines())
+    file.WriteLine(line);
+
+  const AnalyticSolution solution = SolveAnalytic(*game);
+  if (solution.size_warning) {
+    ShowFileTitle(console, source);
+    ShowSizeWarning(console);
+  }
+  ShowWorkArea(console);
+  screen.ClearWindow();
+
+  if (solution.zero_divisor) {
+    ShowZeroDivisorWarning(console);
+    file.Commit();
+  } else {
+    ShowWorkArea(console);
+    screen.GoToXY(1, 5);
+    for (const std::string& line : AnalyticScreenLines(solution))
+      screen.WriteLine(line);
+    WriteAnalyticReport(file, solution);
+    // The file is complete before the user is asked for the last key.
+    file.Commit();
+    ShowClosingBox(console, 22);
+  }
+  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
+  screen.SetTextColor(7);
+  screen.SetTextBackground(0);
+}
+
+}  // namespace matgame

@@ -1,0 +1,158 @@
+#include "methods/iterative_screen.h"
+
+#include <optional>
+#include <string>
+
+#include "data/game_file.h"
+#include "data/read_game.h"
+#include "kit/field_editor.h"
+#include "methods/iterative.h"
+#include "rt/cp866.h"
+#include "rt/text_file.h"
+#include "ui/screen_layout.h"
+
+namespace matgame {
+
+namespace {
+
+void ShowTitle(Console& console, int column, std::string_view text) {
+  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
+  Screen& screen = console.screen();
+  screen.ClearWindow();
+  screen.GoToXY(column, 1);
+  screen.Write(text);
+}
+
+void ClearWorkArea(Console& console) {
+  ShowWorkArea(console);
+  console.screen().ClearWindow();
+}
+
+IterationMode AskMode(Console& console) {
+  OpenShadowBox(console, 12, 7, 68, 7, 5, 15, 0x5F, 0x5F);
+  Screen& screen = console.screen();
+  screen.ClearWindow();
+  screen.GoToXY(9, 1);
+  screen.Write("Известна ли вам точность расчета ?(Y/N)"_cp);
+  const KeyPress key = console.ReadKeyPress();
+  return key.ch == 'Y' || key.ch == 'y' ? IterationMode::ByAccuracy
+                                        : IterationMode::ByCount;
+}
+
+// A count of 0 or less or an accuracy of 10 or more would run no iteration,
+// and the bounds would divide by zero: the entry refuses it.
+void RefuseEntry(Console& console, int column, std::string_view message) {
+  OpenShadowBox(console, 15, 9, 60, 11, 4, 14, 0x4E, 0x4E);
+  Screen& screen = console.screen();
+  screen.ClearWindow();
+  screen.GoToXY(column, 1);
+  screen.Write(message);
+  screen.GoToXY(12, 3);
+  screen.Write("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  console.ReadKeyPress();
+}
+
+FieldSpec EntryField(std::string_view prompt, int width) {
+  FieldSpec field;
+  field.prompt = prompt;
+  field.row = 6;
+  field.column = 11;
+  field.width = width;
+  field.prompt_attr = 0x3E;
+  field.field_attr = 0x3E;
+  return field;
+}
+
+// Runs the entry until a value is confirmed; nothing when the user leaves
+// with Esc.
+std::optional<int> EnterCount(Console& console) {
+  const FieldSpec field =
+      EntryField("Введите количество итераций       : "_cp, 3);
+  for (;;) {
+    ClearWorkArea(console);
+    int count = 0;
+    if (!EditInteger(console, field, count))
+      return std::nullopt;
+    if (count <= 0) {
+      RefuseEntry(console, 5, "Число итераций должно быть больше 0..."_cp);
+      continue;
+    }
+    if (ConfirmStep(console))
+      return count;
+  }
+}
+
+std::optional<long double> EnterAccuracy(Console& console) {
+  const FieldSpec field = EntryField("Введите точность расчета       : "_cp, 5);
+  long double accuracy = 0;
+  for (;;) {
+    ClearWorkArea(console);
+    if (!EditReal(console, field, accuracy, 4))
+      return std::nullopt;
+    if (accuracy >= 10) {
+      RefuseEntry(console, 7, "Точность должна быть меньше 10..."_cp);
+      continue;
+    }
+    if (ConfirmStep(console))
+      return accuracy;
+  }
+}
+
+}  // namespace
+
+void SolveIterative(Console& console) {
+  Screen& screen = console.screen();
+  DataSource source = DataSource::Leave;
+  ReadGameOptions options;
+  options.chosen = &source;
+  options.show_opening = [&] {
+    screen.ClearWindow();
+    ShowTitle(console, 6,
+              "Р Е Ш Е Н И Е   З А Д А Ч И   И Т Е Р А Т И В Н Ы М   "
+              "М Е Т О Д О М"_cp);
+    ClearWorkArea(console);
+  };
+  const std::optional<GameMatrix> game =
+      ChooseAndReadGame(console, HeaderNumbers::kWholeFirstAndThird, options);
+  if (!game)
+    return;
+
+  std::string title(
+      "РЕШЕНИЕ ЗАДАЧИ И Т Е Р А Т И В Н Ы М  МЕТОДОМ.          ФАЙЛ :"_cp);
+  title += DataFileName(source);
+  ShowTitle(console, 4, title);
+  ClearWorkArea(console);
+
+  const IterationMode mode = AskMode(console);
+  ClearWorkArea(console);
+  TextWriter file(IterativeResultFile(mode));
+  for (const std::string& line : IterativeHeadLines(*game, mode))
+    file.WriteLine(line);
+
+  screen.ClearWindow();
+  ShowStatusLine(
+      console, 15, 4,
+      "<Enter> - Ввод                                               <Esc> - "
+      "Выход..."_cp);
+  std::optional<IterativeSolution> solution;
+  if (mode == IterationMode::ByCount) {
+    if (const std::optional<int> count = EnterCount(console))
+      solution = IterateByCount(*game, *count);
+  } else {
+    if (const std::optional<long double> accuracy = EnterAccuracy(console))
+      solution = IterateByAccuracy(*game, *accuracy);
+  }
+
+  // Left with Esc, the file keeps its heading and the matrix.
+  if (solution) {
+    ClearWorkArea(console);
+    for (const std::string& line : IterativeResultLines(*solution))
+      file.WriteLine(line);
+    for (const std::string& line : IterativeScreenLines(*solution))
+      screen.WriteLine(line);
+  }
+  file.Commit();
+  ShowClosingBox(console, 22);
+}
+
+}  // namespace matgame
