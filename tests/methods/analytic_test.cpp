@@ -1,0 +1,192 @@
+#include "methods/analytic.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "tests/methods/result_file.h"
+#include "tests/support/lp_oracle.h"
+
+namespace matgame {
+namespace {
+
+using testing::FileOf;
+
+GameMatrix Game(const std::vector<std::vector<long double>>& rows) {
+  GameMatrix game;
+  game.rows = static_cast<long double>(rows.size());
+  game.columns = rows.empty() ? 0 : static_cast<long double>(rows[0].size());
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t j = 0; j < rows[i].size(); ++j)
+      game.a[i + 1][j + 1] = rows[i][j];
+  return game;
+}
+
+TEST(AnalyticFile, MixedGame) {
+  const AnalyticSolution s = SolveAnalytic(Game({{3, -1}, {-2, 1}}));
+  EXPECT_FALSE(s.size_warning);
+  EXPECT_FALSE(s.zero_divisor);
+  EXPECT_EQ(s.d, 7);
+  EXPECT_FILE_BYTES(
+      AnalyticFileBytes(s),
+      FileOf({
+          "                     РЕШЕНИЕ ЗАДАЧИ АНАЛИТИЧЕСКИМ МЕТОДОМ"_cp,
+          "",
+          "",
+          "      ПЕРВОНАЧАЛЬНАЯ МАТРИЦА : "_cp,
+          "",
+          "        3.000            -1.000     ",
+          "       -2.000             1.000     ",
+          "",
+          "   ПОЛУЧЕННЫЕ СТРАТЕГИИ ИГРОКОВ : "_cp,
+          "",
+          "   Защитная стратегия 1-го игрока X={0.429;0.571}"_cp,
+          "",
+          "   Защитная стратегия 2-го игрока Y={0.286;0.714}"_cp,
+          "",
+          "   Цена игры V= 0.143"_cp,
+      }));
+}
+
+// A saddle point in the first row and column: the formulas still apply and
+// x2 needs a sixth character.
+TEST(AnalyticFile, SaddlePointWidensTheField) {
+  const AnalyticSolution s = SolveAnalytic(Game({{2, 3}, {1, 5}}));
+  EXPECT_EQ(s.d, 3);
+  EXPECT_FILE_BYTES(
+      AnalyticFileBytes(s),
+      FileOf({
+          "                     РЕШЕНИЕ ЗАДАЧИ АНАЛИТИЧЕСКИМ МЕТОДОМ"_cp,
+          "",
+          "",
+          "      ПЕРВОНАЧАЛЬНАЯ МАТРИЦА : "_cp,
+          "",
+          "        2.000             3.000     ",
+          "        1.000             5.000     ",
+          "",
+          "   ПОЛУЧЕННЫЕ СТРАТЕГИИ ИГРОКОВ : "_cp,
+          "",
+          "   Защитная стратегия 1-го игрока X={1.333;-0.333}"_cp,
+          "",
+          "   Защитная стратегия 2-го игрока Y={0.667;0.333}"_cp,
+          "",
+          "   Цена игры V= 2.333"_cp,
+      }));
+}
+
+// A larger matrix gives its first four elements in row order, so a 3 x 3
+// takes a13 as g21 and a 3 x 2 takes the second row.
+TEST(AnalyticFile, LargerMatricesUseTheFirstFourElements) {
+  const std::string expected = FileOf({
+      "                     РЕШЕНИЕ ЗАДАЧИ АНАЛИТИЧЕСКИМ МЕТОДОМ"_cp,
+      "",
+      "",
+      "      ПЕРВОНАЧАЛЬНАЯ МАТРИЦА : "_cp,
+      "",
+      "        4.000             1.000     ",
+      "        2.000             3.000     ",
+      "",
+      "   ПОЛУЧЕННЫЕ СТРАТЕГИИ ИГРОКОВ : "_cp,
+      "",
+      "   Защитная стратегия 1-го игрока X={0.250;0.750}"_cp,
+      "",
+      "   Защитная стратегия 2-го игрока Y={0.500;0.500}"_cp,
+      "",
+      "   Цена игры V= 2.500"_cp,
+  });
+  const AnalyticSolution square =
+      SolveAnalytic(Game({{4, 1, 2}, {3, 5, 0}, {6, 6, 6}}));
+  EXPECT_TRUE(square.size_warning);
+  EXPECT_FILE_BYTES(AnalyticFileBytes(square), expected);
+  const AnalyticSolution tall = SolveAnalytic(Game({{4, 1}, {2, 3}, {7, 7}}));
+  EXPECT_TRUE(tall.size_warning);
+  EXPECT_FILE_BYTES(AnalyticFileBytes(tall), expected);
+}
+
+TEST(AnalyticFile, ZeroDenominatorLeavesTwoLines) {
+  const std::string two_lines = FileOf({
+      "                     РЕШЕНИЕ ЗАДАЧИ АНАЛИТИЧЕСКИМ МЕТОДОМ"_cp,
+      "",
+  });
+  const GameMatrix cases[] = {
+      Game({{1, 2}, {3, 4}}), Game({{5, 5}}),  // one row (p, p): D = p - p
+      Game({}),                                // no rows: every element 0
+  };
+  for (const GameMatrix& game : cases) {
+    const AnalyticSolution s = SolveAnalytic(game);
+    EXPECT_TRUE(s.zero_divisor);
+    EXPECT_FALSE(s.size_warning);
+    EXPECT_FILE_BYTES(AnalyticFileBytes(s), two_lines);
+  }
+}
+
+TEST(AnalyticSolve, OneRowIsPaddedWithZeros) {
+  const AnalyticSolution s = SolveAnalytic(Game({{5, 2}}));
+  EXPECT_FALSE(s.size_warning);
+  ASSERT_FALSE(s.zero_divisor);
+  EXPECT_EQ(s.d, 3);
+  EXPECT_EQ(s.g[2], 0);
+  EXPECT_EQ(s.g[3], 0);
+  EXPECT_EQ(s.x1, 0);
+  EXPECT_EQ(s.x2, 1);
+  EXPECT_EQ(s.v, 0);
+  EXPECT_NEAR(static_cast<double>(s.y1), -2.0 / 3, 1e-11);
+}
+
+// Results are stored as 48-bit reals: 1/3 keeps 40 significant bits.
+TEST(AnalyticSolve, ResultsAreStoredReals) {
+  const AnalyticSolution s = SolveAnalytic(Game({{2, 3}, {1, 5}}));
+  const long double third = 1.0L / 3;
+  EXPECT_NE(s.y2, third);
+  EXPECT_NEAR(static_cast<double>(s.y2 - third), 0, 1e-12);
+  EXPECT_NEAR(static_cast<double>(s.x1 + s.x2), 1, 1e-11);
+}
+
+TEST(AnalyticScreen, ResultLines) {
+  const AnalyticSolution s = SolveAnalytic(Game({{3, -1}, {-2, 1}}));
+  const std::vector<std::string> expected = {
+      std::string("          Результаты записаны в файл 2x2.txt"_cp),
+      "",
+      std::string(
+          "          Защитная стратегия 1-го игрока X={0.429;0.571}"_cp),
+      std::string(
+          "          Защитная стратегия 2-го игрока Y={0.286;0.714}"_cp),
+      std::string("          Цена игры V= 0.143"_cp),
+  };
+  EXPECT_EQ(AnalyticScreenLines(s), expected);
+}
+
+// For a 2 x 2 game without a saddle point the formulas give the value that
+// an independent LP solver finds.
+TEST(AnalyticOracle, ValueOfRandomMixedGamesMatchesLp) {
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int> thousandths(-9999, 9999);
+  int checked = 0;
+  while (checked < 300) {
+    GameMatrix game = Game({{0, 0}, {0, 0}});
+    for (int i = 1; i <= 2; ++i)
+      for (int j = 1; j <= 2; ++j)
+        game.a[i][j] = thousandths(random) / 1000.0L;
+    const auto& a = game.a;
+    const long double lower =
+        std::max(std::min(a[1][1], a[1][2]), std::min(a[2][1], a[2][2]));
+    const long double upper =
+        std::min(std::max(a[1][1], a[2][1]), std::max(a[1][2], a[2][2]));
+    if (lower == upper)
+      continue;  // a saddle point
+    const AnalyticSolution s = SolveAnalytic(game);
+    ASSERT_FALSE(s.zero_divisor);
+    const long double value = testing::GameValueByGlpk(game);
+    EXPECT_NEAR(static_cast<double>(s.v), static_cast<double>(value), 1e-7)
+        << a[1][1] << " " << a[1][2] << " / " << a[2][1] << " " << a[2][2];
+    EXPECT_GE(s.x1, 0);
+    EXPECT_GE(s.y1, 0);
+    EXPECT_LE(s.x1, 1);
+    EXPECT_LE(s.y1, 1);
+    ++checked;
+  }
+}
+
+}  // namespace
+}  // namespace matgame

@@ -1,0 +1,340 @@
+#include "methods/iterative.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "tests/methods/result_file.h"
+#include "tests/support/lp_oracle.h"
+
+namespace matgame {
+namespace {
+
+using testing::FileOf;
+
+GameMatrix Game(const std::vector<std::vector<long double>>& rows) {
+  GameMatrix game;
+  game.rows = static_cast<long double>(rows.size());
+  game.columns = rows.empty() ? 0 : static_cast<long double>(rows[0].size());
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t j = 0; j < rows[i].size(); ++j)
+      game.a[i + 1][j + 1] = rows[i][j];
+  return game;
+}
+
+// The game of value 1/7 most cases below play.
+const GameMatrix kSmall = Game({{3, -1}, {-2, 1}});
+
+struct CountCase {
+  int count;
+  std::string expected;
+};
+
+class IterByCountFile : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(IterByCountFile, WholeFile) {
+  const IterativeSolution s = IterateByCount(kSmall, GetParam().count);
+  EXPECT_EQ(s.iterations, GetParam().count);
+  EXPECT_FILE_BYTES(IterativeFileBytes(kSmall, s), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallGame,
+    IterByCountFile,
+    ::testing::Values(
+        // Row 1 is played but row 2 is the one counted.
+        CountCase{
+            1,
+            FileOf({
+                "                      РЕШЕНИЕ ЗАДАЧИ МЕТОДОМ ИТЕРАЦИИ  "_cp,
+                "",
+                "      ПЕРВОНАЧАЛЬНАЯ МАТРИЦА :    "_cp,
+                "",
+                "    3.00   -1.00",
+                "   -2.00    1.00",
+                "   Итерация 1"_cp,
+                "   строка                      минимум                      номер"_cp,
+                "       3.000                      3.000                      "
+                "1",
+                "      -1.000                     -1.000                      "
+                "2",
+                "   столбец                     максимум                     номер"_cp,
+                "      -1.000                     -1.000                      "
+                "1",
+                "       1.000                      1.000                      "
+                "2",
+                "   Мин.граница  -1.000   Макс.граница   1.000   Среднее V=  0.000"_cp,
+                "",
+                "     Стратегия X1=0.000"_cp,
+                "     Стратегия X2=1.000"_cp,
+                "",
+                "     Стратегия Y1=0.000"_cp,
+                "     Стратегия Y2=1.000"_cp,
+                "",
+                "     Всего итераций :   1"_cp,
+            })},
+        CountCase{
+            3,
+            FileOf({
+                "                      РЕШЕНИЕ ЗАДАЧИ МЕТОДОМ ИТЕРАЦИИ  "_cp,
+                "",
+                "      ПЕРВОНАЧАЛЬНАЯ МАТРИЦА :    "_cp,
+                "",
+                "    3.00   -1.00",
+                "   -2.00    1.00",
+                "   Итерация 3"_cp,
+                "   строка                      минимум                      номер"_cp,
+                "      -1.000                     -1.000                      "
+                "1",
+                "       1.000                     -1.000                      "
+                "1",
+                "   столбец                     максимум                     номер"_cp,
+                "       1.000                      1.000                      "
+                "1",
+                "       0.000                      1.000                      "
+                "1",
+                "   Мин.граница  -0.333   Макс.граница   0.333   Среднее V=  0.000"_cp,
+                "",
+                "     Стратегия X1=0.333"_cp,
+                "     Стратегия X2=0.667"_cp,
+                "",
+                "     Стратегия Y1=0.333"_cp,
+                "     Стратегия Y2=0.667"_cp,
+                "",
+                "     Всего итераций :   3"_cp,
+            })},
+        CountCase{
+            10,
+            FileOf({
+                "                      РЕШЕНИЕ ЗАДАЧИ МЕТОДОМ ИТЕРАЦИИ  "_cp,
+                "",
+                "      ПЕРВОНАЧАЛЬНАЯ МАТРИЦА :    "_cp,
+                "",
+                "    3.00   -1.00",
+                "   -2.00    1.00",
+                "   Итерация 10"_cp,
+                "   строка                      минимум                      номер"_cp,
+                "       5.000                      5.000                      "
+                "1",
+                "       0.000                      0.000                      "
+                "2",
+                "   столбец                     максимум                     номер"_cp,
+                "      -2.000                     -2.000                      "
+                "1",
+                "       4.000                      4.000                      "
+                "2",
+                "   Мин.граница   0.000   Макс.граница   0.400   Среднее V=  0.200"_cp,
+                "",
+                "     Стратегия X1=0.400"_cp,
+                "     Стратегия X2=0.600"_cp,
+                "",
+                "     Стратегия Y1=0.200"_cp,
+                "     Стратегия Y2=0.800"_cp,
+                "",
+                "     Всего итераций :  10"_cp,
+            })}));
+
+TEST(IterByAccuracyFile, HalfStopsAfterFourIterations) {
+  const IterativeSolution s = IterateByAccuracy(kSmall, 0.5L);
+  EXPECT_EQ(s.iterations, 4);
+  EXPECT_FILE_BYTES(
+      IterativeFileBytes(kSmall, s),
+      FileOf({
+          "                       РЕШЕНИЕ ЗАДАЧИ МЕТОДОМ ИТЕРАЦИИ  "_cp,
+          "",
+          "      ПЕРВОНАЧАЛЬНАЯ МАТРИЦА :     "_cp,
+          "",
+          "    3.00   -1.00",
+          "   -2.00    1.00",
+          "   Итерация 4"_cp,
+          "   строка                      минимум                      номер"_cp,
+          "       2.000                      2.000                      1",
+          "       0.000                      0.000                      2",
+          "   столбец                     максимум                     номер"_cp,
+          "       0.000                      0.000                      1",
+          "       1.000                      1.000                      2",
+          "   Мин.граница 0.000   Макс.граница 0.250   Точность0.250   Среднее V=0.125"_cp,
+          "",
+          "     Стратегия X1=0.250"_cp,
+          "     Стратегия X2=0.750"_cp,
+          "",
+          "     Стратегия Y1=0.250"_cp,
+          "     Стратегия Y2=0.750"_cp,
+          "",
+          "     Точность :  0.250"_cp,
+      }));
+}
+
+// Ties go to the first column and the first row, in the choice and in the
+// running extremes of the tables; a wide value widens its field.
+TEST(IterByCountFile, TiesAndAWideValue) {
+  const GameMatrix game = Game({{2, 5, 2}, {4, 0, 1}, {4, 3, 12345.678L}});
+  EXPECT_FILE_BYTES(
+      IterativeFileBytes(game, IterateByCount(game, 1)),
+      FileOf({
+          "                      РЕШЕНИЕ ЗАДАЧИ МЕТОДОМ ИТЕРАЦИИ  "_cp,
+          "",
+          "      ПЕРВОНАЧАЛЬНАЯ МАТРИЦА :    "_cp,
+          "",
+          "    2.00    5.00    2.00",
+          "    4.00    0.00    1.00",
+          "    4.00    3.00 12345.68",
+          "   Итерация 1"_cp,
+          "   строка                      минимум                      номер"_cp,
+          "       2.000                      2.000                      1",
+          "       5.000                      2.000                      1",
+          "       2.000                      2.000                      1",
+          "   столбец                     максимум                     номер"_cp,
+          "       2.000                      2.000                      1",
+          "       4.000                      4.000                      2",
+          "       4.000                      4.000                      2",
+          "   Мин.граница   2.000   Макс.граница   4.000   Среднее V=  3.000"_cp,
+          "",
+          "     Стратегия X1=0.000"_cp,
+          "     Стратегия X2=1.000"_cp,
+          "     Стратегия X3=0.000"_cp,
+          "",
+          "     Стратегия Y1=1.000"_cp,
+          "     Стратегия Y2=0.000"_cp,
+          "     Стратегия Y3=0.000"_cp,
+          "",
+          "     Всего итераций :   1"_cp,
+      }));
+}
+
+TEST(IterFile, HeadAloneIsWhatEscLeaves) {
+  EXPECT_FILE_BYTES(
+      FileOf(IterativeHeadLines(kSmall, IterationMode::ByAccuracy)),
+      FileOf({
+          "                       РЕШЕНИЕ ЗАДАЧИ МЕТОДОМ ИТЕРАЦИИ  "_cp,
+          "",
+          "      ПЕРВОНАЧАЛЬНАЯ МАТРИЦА :     "_cp,
+          "",
+          "    3.00   -1.00",
+          "   -2.00    1.00",
+      }));
+}
+
+TEST(IterByCount, ThreeDigitCountWidensTheLastLine) {
+  const IterativeSolution s = IterateByCount(kSmall, 100);
+  const std::vector<std::string> lines = IterativeResultLines(s);
+  EXPECT_EQ(lines.back(), std::string("     Всего итераций :  100"_cp));
+  EXPECT_EQ(lines.front(), std::string("   Итерация 100"_cp));
+}
+
+struct AccuracyCase {
+  long double accuracy;
+  int iterations;
+  long double spread;
+};
+
+// 0 runs until the bounds meet exactly (both 23/161); a negative accuracy
+// can never be reached and runs to the cap.
+TEST(IterByAccuracy, StoppingRule) {
+  const AccuracyCase cases[] = {
+      {0.5L, 4, 0.25L},
+      {0, 161, 0},
+      {-1, kMaxAccuracyIterations, -1},
+      {9.99L, 1, 2},
+  };
+  for (const AccuracyCase& c : cases) {
+    const IterativeSolution s = IterateByAccuracy(kSmall, c.accuracy);
+    EXPECT_EQ(s.iterations, c.iterations) << c.accuracy;
+    if (c.spread >= 0)
+      EXPECT_EQ(s.spread, c.spread) << c.accuracy;
+    else
+      EXPECT_GT(s.spread, 0) << c.accuracy;
+  }
+}
+
+// Sums and bounds are stored reals; the spread is their exact difference.
+TEST(IterByAccuracy, SpreadIsTheDifferenceOfStoredBounds) {
+  const IterativeSolution s = IterateByCount(kSmall, 3);
+  EXPECT_NE(s.upper_bound, 1.0L / 3);
+  EXPECT_NEAR(static_cast<double>(s.upper_bound), 1.0 / 3, 1e-12);
+  const IterativeSolution t = IterateByAccuracy(kSmall, -1);
+  EXPECT_EQ(t.spread, t.upper_bound - t.lower_bound);
+}
+
+TEST(IterScreen, ResultLinesOfBothModes) {
+  const std::string indent(15, ' ');
+  auto line = [&](std::string_view text) { return indent + std::string(text); };
+  EXPECT_EQ(IterativeScreenLines(IterateByCount(kSmall, 3)),
+            (std::vector<std::string>{
+                "",
+                line("Результат записан в файл ITER.TXT"_cp),
+                "",
+                line("Всего итераций :   3"_cp),
+                "",
+                line("Стратегия X1=0.333"_cp),
+                line("Стратегия X2=0.667"_cp),
+                "",
+                line("Стратегия Y1=0.333"_cp),
+                line("Стратегия Y2=0.667"_cp),
+            }));
+  EXPECT_EQ(IterativeScreenLines(IterateByAccuracy(kSmall, 0.5L)),
+            (std::vector<std::string>{
+                "",
+                line("Результат записан в файл ITER_TOC.TXT"_cp),
+                "",
+                line("Точность :  0.250"_cp),
+                line("Стратегия X1=0.250"_cp),
+                line("Стратегия X2=0.750"_cp),
+                "",
+                line("Стратегия Y1=0.250"_cp),
+                line("Стратегия Y2=0.750"_cp),
+            }));
+}
+
+// A game without columns or rows runs without touching storage outside the
+// game, and reports zeros.
+TEST(IterByCount, EmptyGame) {
+  for (const GameMatrix& game : {Game({}), Game({{}, {}})}) {
+    const IterativeSolution s = IterateByCount(game, 5);
+    EXPECT_EQ(s.iterations, 5);
+    EXPECT_EQ(s.lower_bound, 0);
+    EXPECT_EQ(s.upper_bound, 0);
+  }
+}
+
+// The independent check: after any number of iterations the two bounds
+// bracket the value of the game as a general LP solver computes it, and the
+// counts of both players add up to the iterations.
+TEST(IterOracle, BoundsBracketTheLpValue) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> size(1, GameMatrix::kMaxSize);
+    std::uniform_int_distribution<int> thousandths(-50000, 50000);
+    std::uniform_int_distribution<int> count(1, 400);
+    GameMatrix game;
+    game.rows = size(random);
+    game.columns = size(random);
+    for (int i = 1; i <= game.RowCount(); ++i)
+      for (int j = 1; j <= game.ColumnCount(); ++j)
+        game.a[i][j] = thousandths(random) / 1000.0L;
+    const long double value = testing::GameValueByGlpk(game);
+    // GLPK works in doubles: a bound may meet the value within its noise.
+    const long double slack = 1e-7L;
+    const int n = count(random);
+    const IterativeSolution by_count = IterateByCount(game, n);
+    const IterativeSolution by_accuracy = IterateByAccuracy(game, 0.05L);
+    for (const IterativeSolution* s : {&by_count, &by_accuracy}) {
+      EXPECT_LE(s->lower_bound, value + slack)
+          << "seed " << seed << " " << game.rows << "x" << game.columns;
+      EXPECT_GE(s->upper_bound, value - slack)
+          << "seed " << seed << " " << game.rows << "x" << game.columns;
+      int rows_chosen = 0, columns_chosen = 0;
+      for (int i = 1; i <= game.RowCount(); ++i)
+        rows_chosen += s->row_counts[i];
+      for (int j = 1; j <= game.ColumnCount(); ++j)
+        columns_chosen += s->column_counts[j];
+      EXPECT_EQ(rows_chosen, s->iterations);
+      EXPECT_EQ(columns_chosen, s->iterations);
+    }
+    EXPECT_EQ(by_count.iterations, n);
+  }
+}
+
+}  // namespace
+}  // namespace matgame
