@@ -123,15 +123,18 @@ void ReduceByDominance(Console& console) {
   const std::string_view file_name = DataFileName(source);
   ShowFileTitle(console, file_name);
   ShowEmptyWorkArea(console);
+  // Elements are held as 48-bit reals from the moment they are read: a value
+  // beyond that range stops the program here, before anything is shown.
+  const GameMatrix working = ToWorkingMatrix(*entered);
 
-  if (entered->rows == 2 && entered->columns == 2) {
+  if (working.rows == 2 && working.columns == 2) {
     ShowFileTitle(console, file_name);
     ShowAlreadyMinimal(console);
     LeaveToMenu(console);
     return;
   }
   ShowStartNotice(console);
-  const GameMatrix reduced = ReduceGame(*entered);
+  const GameMatrix reduced = ReduceGame(working);
 
   ShowEmptyWorkArea(console);
   ShowReducedMatrix(console, reduced);
