@@ -56,23 +56,25 @@ void WriteGameFile(std::string_view name,
 }
 
 GameFileResult ReadGameFile(std::string_view name, HeaderNumbers header) {
-  GameFileResult result;
   std::optional<TextReader> reader = TextReader::Open(name);
-  if (!reader) {
-    result.status = GameFileStatus::kMissing;
-    return result;
-  }
+  if (!reader)
+    return {GameFileStatus::kMissing, {}};
+  return ReadGameText(*reader, header);
+}
+
+GameFileResult ReadGameText(TextReader& reader, HeaderNumbers header) {
+  GameFileResult result;
   // The first and third numbers are read for their format only.
   auto read_unused = [&] {
     if (header == HeaderNumbers::kWholeFirstAndThird)
-      reader->ReadInteger();
+      reader.ReadInteger();
     else
-      reader->ReadReal();
+      reader.ReadReal();
   };
   read_unused();
-  const long double rows = reader->ReadReal();
+  const long double rows = reader.ReadReal();
   read_unused();
-  const long double columns = reader->ReadReal();
+  const long double columns = reader.ReadReal();
   if (!IsValidCount(rows) || !IsValidCount(columns)) {
     result.status = GameFileStatus::kBadCount;
     return result;
@@ -81,7 +83,7 @@ GameFileResult ReadGameFile(std::string_view name, HeaderNumbers header) {
   result.game.columns = columns;
   for (int i = 1; i <= result.game.RowCount(); ++i)
     for (int j = 1; j <= result.game.ColumnCount(); ++j)
-      result.game.a[i][j] = reader->ReadReal();
+      result.game.a[i][j] = reader.ReadReal();
   result.status = GameFileStatus::kOk;
   return result;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/game_matrix.h"
+#include "rt/text_file.h"
 
 namespace matgame {
 
@@ -14,7 +15,8 @@ namespace matgame {
 enum class ValueLayout { kTrailingBlank, kBlankBothSides };
 
 // Writes the game by replace-by-rename: a failed write keeps the old file.
-void WriteGameFile(std::string_view name, const GameMatrix& game,
+void WriteGameFile(std::string_view name,
+                   const GameMatrix& game,
                    ValueLayout layout);
 
 // The bytes WriteGameFile writes (tests, and writers that add to them).
@@ -39,5 +41,7 @@ struct GameFileResult {
 // run-time error 106; missing values read as 0; nothing beyond 12 x 12 is
 // ever stored.
 GameFileResult ReadGameFile(std::string_view name, HeaderNumbers header);
+// The same from text already open (never kMissing).
+GameFileResult ReadGameText(TextReader& reader, HeaderNumbers header);
 
 }  // namespace matgame

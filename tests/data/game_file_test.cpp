@@ -1,0 +1,210 @@
+#include "data/game_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "rt/run_error.h"
+#include "tests/support/temp_dir.h"
+
+namespace matgame {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+GameMatrix TwoByThree() {
+  GameMatrix game;
+  game.rows = 2;
+  game.columns = 3;
+  game.a[1][1] = 1;
+  game.a[1][2] = -2.5L;
+  game.a[1][3] = 3;
+  game.a[2][1] = 4;
+  game.a[2][2] = 5.125L;
+  game.a[2][3] = 0;
+  return game;
+}
+
+TEST(GameFileWriting, TwoByThreeByteForByte) {
+  TempDir dir;
+  WriteGameFile("Dannie.txt", TwoByThree(), ValueLayout::kTrailingBlank);
+  EXPECT_EQ(ReadBytes("Dannie.txt"),
+            " 0  2  0  3 \r\n"
+            "   1.000   -2.500    3.000 \r\n"
+            "   4.000    5.125    0.000 \r\n");
+  EXPECT_EQ(GameFileBytes(TwoByThree(), ValueLayout::kBlankBothSides),
+            " 0  2  0  3 \r\n"
+            "    1.000    -2.500     3.000 \r\n"
+            "    4.000     5.125     0.000 \r\n");
+}
+
+TEST(GameFileWriting, EmptyCountsAndWideValues) {
+  GameMatrix none;
+  EXPECT_EQ(GameFileBytes(none, ValueLayout::kTrailingBlank),
+            " 0  0  0  0 \r\n");
+  GameMatrix no_columns;
+  no_columns.rows = 2;
+  EXPECT_EQ(GameFileBytes(no_columns, ValueLayout::kTrailingBlank),
+            " 0  2  0  0 \r\n\r\n\r\n");
+  GameMatrix wide;
+  wide.rows = 1;
+  wide.columns = 2;
+  wide.a[1][1] = 12345.678L;
+  wide.a[1][2] = -0.0004L;  // rounds to zero: no minus sign
+  EXPECT_EQ(GameFileBytes(wide, ValueLayout::kTrailingBlank),
+            " 0  1  0  2 \r\n12345.678    0.000 \r\n");
+  GameMatrix big;
+  big.rows = 12;
+  big.columns = 10;
+  EXPECT_EQ(GameFileBytes(big, ValueLayout::kTrailingBlank).substr(0, 14),
+            " 0 12  0 10 \r\n");
+}
+
+TEST(GameFileWriting, ReplacesTheFileWhateverItsCase) {
+  TempDir dir;
+  WriteBytes("DANNIE.TXT", "old");
+  WriteGameFile("Dannie.txt", TwoByThree(), ValueLayout::kTrailingBlank);
+  int files = 0;
+  std::string bytes;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    ++files;
+    bytes = ReadBytes(entry.path());
+  }
+  EXPECT_EQ(files, 1);
+  EXPECT_EQ(bytes, GameFileBytes(TwoByThree(), ValueLayout::kTrailingBlank));
+}
+
+TEST(GameFileReading, LineStructureDoesNotMatter) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"as written", GameFileBytes(TwoByThree(), ValueLayout::kTrailingBlank)},
+      {"one line", " 0 2 0 3 1 -2.5 3 4 5.125 0"},
+      {"one per line",
+       "0\r\n2\r\n0\r\n3\r\n1\r\n-2.5\r\n3\r\n4\r\n5.125\r\n0\r\n"},
+      {"tabs and lone line feeds", "0\t2\n0\t3\n\t1 -2.500\n3 4\n5.125e0 0\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteBytes("dannie.txt", c.bytes);
+    GameFileResult read = ReadGameFile("dannie.txt", HeaderNumbers::kReals);
+    ASSERT_EQ(read.status, GameFileStatus::kOk) << c.name;
+    const GameMatrix want = TwoByThree();
+    EXPECT_EQ(read.game.rows, 2) << c.name;
+    EXPECT_EQ(read.game.columns, 3) << c.name;
+    for (int i = 1; i <= 2; ++i)
+      for (int j = 1; j <= 3; ++j)
+        EXPECT_EQ(read.game.a[i][j], want.a[i][j]) << c.name;
+  }
+}
+
+TEST(GameFileReading, ShortFileReadsZerosAndCtrlZEndsTheText) {
+  for (const char* bytes : {" 0  2  0  2 \r\n   7.000 ",
+                            " 0  2  0  2 \r\n   7.000 \x1a   8.000   9.000"}) {
+    TempDir dir;
+    WriteBytes("danform.txt", bytes);
+    GameFileResult read = ReadGameFile("danform.txt", HeaderNumbers::kReals);
+    ASSERT_EQ(read.status, GameFileStatus::kOk);
+    EXPECT_EQ(read.game.a[1][1], 7);
+    EXPECT_EQ(read.game.a[1][2], 0);
+    EXPECT_EQ(read.game.a[2][1], 0);
+    EXPECT_EQ(read.game.a[2][2], 0);
+  }
+}
+
+TEST(GameFileReading, OneByOneAndAWideValue) {
+  TempDir dir;
+  GameMatrix game;
+  game.rows = 1;
+  game.columns = 1;
+  game.a[1][1] = 12345.678L;
+  WriteGameFile("Dannie.txt", game, ValueLayout::kTrailingBlank);
+  EXPECT_EQ(ReadBytes("Dannie.txt"), " 0  1  0  1 \r\n12345.678 \r\n");
+  // Written under one case, read under another.
+  GameFileResult read = ReadGameFile("dannie.txt", HeaderNumbers::kReals);
+  ASSERT_EQ(read.status, GameFileStatus::kOk);
+  EXPECT_EQ(read.game.RowCount(), 1);
+  EXPECT_EQ(read.game.ColumnCount(), 1);
+  EXPECT_EQ(read.game.a[1][1], 12345.678L);
+  EXPECT_EQ(read.game.a[1][2], 0);
+}
+
+TEST(GameFileReading, NotANumberStopsWithError106) {
+  struct Case {
+    const char* bytes;
+    HeaderNumbers header;
+  } cases[] = {
+      {" 0  1  0  2 \r\n 1.000 x.5 ", HeaderNumbers::kReals},
+      {" 0  1  0  2 \r\n 1,5 2 ", HeaderNumbers::kReals},
+      {" 0  zwei  0  2 ", HeaderNumbers::kReals},
+      // The iterative method reads the first and third numbers whole.
+      {" 0.5  1  0  1 \r\n 1 ", HeaderNumbers::kWholeFirstAndThird},
+      {" 0  1  0.0  1 \r\n 1 ", HeaderNumbers::kWholeFirstAndThird},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteBytes("dannie.txt", c.bytes);
+    try {
+      ReadGameFile("dannie.txt", c.header);
+      ADD_FAILURE() << "no error for " << c.bytes;
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.code(), 106) << c.bytes;
+    }
+  }
+  // The other readers take a fractional first number as a real.
+  TempDir dir;
+  WriteBytes("dannie.txt", " 0.5  1  0  1 \r\n 4 ");
+  GameFileResult read = ReadGameFile("dannie.txt", HeaderNumbers::kReals);
+  EXPECT_EQ(read.status, GameFileStatus::kOk);
+  EXPECT_EQ(read.game.a[1][1], 4);
+}
+
+TEST(GameFileReading, CountsMustBeWholeNumbersUpTo12) {
+  struct Case {
+    const char* header;
+    GameFileStatus status;
+  } cases[] = {
+      {" 0 12  0 12 ", GameFileStatus::kOk},
+      {" 0  0  0  0 ", GameFileStatus::kOk},
+      {" 0 13  0  2 ", GameFileStatus::kBadCount},
+      {" 0  2  0 13 ", GameFileStatus::kBadCount},
+      {" 0 99  0 99 ", GameFileStatus::kBadCount},
+      {" 0 -1  0  2 ", GameFileStatus::kBadCount},
+      {" 0 2.5  0  2 ", GameFileStatus::kBadCount},
+      {" 0  2  0 1e9 ", GameFileStatus::kBadCount},
+      {" 0 1e1  0  2 ", GameFileStatus::kOk},  // ten, written another way
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    // Plenty of values: a reader that ignored the counts would run past
+    // the 12 x 12 storage (the sanitizer build catches that).
+    std::string bytes = c.header;
+    for (int k = 0; k < 200; ++k)
+      bytes += " 1";
+    WriteBytes("dannie.txt", bytes);
+    for (HeaderNumbers header :
+         {HeaderNumbers::kReals, HeaderNumbers::kWholeFirstAndThird}) {
+      GameFileResult read = ReadGameFile("dannie.txt", header);
+      EXPECT_EQ(read.status, c.status) << c.header;
+      if (read.status == GameFileStatus::kBadCount) {
+        EXPECT_EQ(read.game.rows, 0) << c.header;
+        EXPECT_EQ(read.game.a[1][1], 0) << c.header;
+      } else if (read.game.RowCount() == 12) {
+        EXPECT_EQ(read.game.a[12][12], 1);
+      }
+    }
+  }
+}
+
+TEST(GameFileReading, MissingFile) {
+  TempDir dir;
+  EXPECT_EQ(ReadGameFile("dannie.txt", HeaderNumbers::kReals).status,
+            GameFileStatus::kMissing);
+}
+
+}  // namespace
+}  // namespace matgame

@@ -1,0 +1,55 @@
+// The game-file reader on arbitrary bytes: it must never read past the
+// 12 x 12 storage, must refuse bad counts, and whatever it accepts must
+// write back into a file that reads again with the same counts.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "data/game_file.h"
+#include "rt/run_error.h"
+#include "rt/text_file.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok)
+    std::abort();
+}
+
+void ReadOnce(const std::string& bytes, matgame::HeaderNumbers header) {
+  using namespace matgame;
+  TextReader reader = TextReader::FromBytes(bytes);
+  GameFileResult read;
+  try {
+    read = ReadGameText(reader, header);
+  } catch (const RunError& error) {
+    Check(error.code() == kInvalidNumericFormat);
+    return;
+  }
+  Check(read.status != GameFileStatus::kMissing);
+  if (read.status == GameFileStatus::kBadCount) {
+    Check(read.game.rows == 0 && read.game.columns == 0);
+    return;
+  }
+  const GameMatrix& game = read.game;
+  for (long double count : {game.rows, game.columns})
+    Check(count >= 0 && count <= 12 && count == std::floor(count));
+
+  TextReader again =
+      TextReader::FromBytes(GameFileBytes(game, ValueLayout::kTrailingBlank));
+  GameFileResult back = ReadGameText(again, header);
+  Check(back.status == GameFileStatus::kOk);
+  Check(back.game.rows == game.rows && back.game.columns == game.columns);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  ReadOnce(bytes, matgame::HeaderNumbers::kReals);
+  ReadOnce(bytes, matgame::HeaderNumbers::kWholeFirstAndThird);
+  return 0;
+}
