@@ -43,9 +43,11 @@ void SolveSimplex(Console& console) {
     return;
 
   Screen& screen = console.screen();
-  ShowTitle(console, 3,
-            std::string("РЕШЕНИЕ ЗАДАЧИ  С И М П Л Е К С - М Е Т О Д О М.        ФАЙЛ :"_cp) +
-                std::string(DataFileName(source)));
+  ShowTitle(
+      console, 3,
+      std::string(
+          "РЕШЕНИЕ ЗАДАЧИ  С И М П Л Е К С - М Е Т О Д О М.        ФАЙЛ :"_cp) +
+          std::string(DataFileName(source)));
   ShowWorkArea(console);
   screen.ClearWindow();
   screen.GoToXY(16, 2);

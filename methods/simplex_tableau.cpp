@@ -128,8 +128,7 @@ void Pivot(SimplexTableau& t, int row, int column) {
 
 void PrintTableau(const SimplexTableau& t, std::vector<std::string>& lines) {
   lines.emplace_back();
-  std::string header(
-      "Базис    Значение     "_cp);
+  std::string header("Базис    Значение     "_cp);
   for (int k = 1; k <= t.LastColumn(); ++k) {
     header += 'X';
     header += FormatFixed(k, 2, 0);
@@ -276,9 +275,7 @@ SimplexSolution SolveGameBySimplex(const GameMatrix& game) {
 
   // Unbounded means a column of the shifted game pays nothing against every
   // row, so the shifted game is worth 0; 1 / Z would be a wrong value.
-  s.value = (s.end == SimplexEnd::kUnbounded || z == 0)
-                ? 0
-                : std::fabs(1 / z);
+  s.value = (s.end == SimplexEnd::kUnbounded || z == 0) ? 0 : std::fabs(1 / z);
   lines.push_back(std::string("Цена игры v = "_cp) +
                   FormatFloating(s.value, 23));
 

@@ -23,8 +23,8 @@ struct SimplexTableau {
   int n = 0;  // structural columns 1..n; auxiliary columns n + 1..n + m
   // Column 0 holds the right-hand sides (the Z row's holds -Z).
   long double cell[kMaxRows + 1][kMaxColumns + 1] = {};
-  int basis[kMaxConstraints + 1] = {};  // the column basic in each row
-  bool basic[kMaxColumns + 1] = {};     // whether a column is basic now
+  int basis[kMaxConstraints + 1] = {};   // the column basic in each row
+  bool basic[kMaxColumns + 1] = {};      // whether a column is basic now
   long double saved[kMaxRows + 1] = {};  // the entering column, kept
   int iteration = 0;
   // Set for the rest of a run once a basis comes back (the programme would

@@ -11,7 +11,8 @@ namespace matgame::testing {
 long double GameValueByGlpk(const GameMatrix& game) {
   const int m = game.RowCount();
   const int n = game.ColumnCount();
-  if (m <= 0 || n <= 0) return 0;
+  if (m <= 0 || n <= 0)
+    return 0;
 
   glp_term_out(GLP_OFF);
   std::unique_ptr<glp_prob, decltype(&glp_delete_prob)> lp(glp_create_prob(),
@@ -21,13 +22,15 @@ long double GameValueByGlpk(const GameMatrix& game) {
 
   // Columns 1..m: the row player's probabilities; column m+1: the value.
   glp_add_cols(p, m + 1);
-  for (int i = 1; i <= m; ++i) glp_set_col_bnds(p, i, GLP_LO, 0.0, 0.0);
+  for (int i = 1; i <= m; ++i)
+    glp_set_col_bnds(p, i, GLP_LO, 0.0, 0.0);
   glp_set_col_bnds(p, m + 1, GLP_FR, 0.0, 0.0);
   glp_set_obj_coef(p, m + 1, 1.0);
 
   // Rows 1..n: the win against column j is at least v; row n+1: sum x = 1.
   glp_add_rows(p, n + 1);
-  for (int j = 1; j <= n; ++j) glp_set_row_bnds(p, j, GLP_LO, 0.0, 0.0);
+  for (int j = 1; j <= n; ++j)
+    glp_set_row_bnds(p, j, GLP_LO, 0.0, 0.0);
   glp_set_row_bnds(p, n + 1, GLP_FX, 1.0, 1.0);
 
   std::vector<int> ia(1), ja(1);
@@ -42,7 +45,8 @@ long double GameValueByGlpk(const GameMatrix& game) {
       add(j, i, static_cast<double>(game.a[i][j]));
     add(j, m + 1, -1.0);
   }
-  for (int i = 1; i <= m; ++i) add(n + 1, i, 1.0);
+  for (int i = 1; i <= m; ++i)
+    add(n + 1, i, 1.0);
   glp_load_matrix(p, static_cast<int>(ia.size()) - 1, ia.data(), ja.data(),
                   ar.data());
 
