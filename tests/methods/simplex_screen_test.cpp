@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "data/game_file.h"
+#include "kit/keys.h"
+#include "methods/simplex.h"
+#include "methods/simplex_tableau.h"
+#include "rt/cp866.h"
+#include "rt/text_file.h"
+#include "tests/methods/simplex_protocol.h"
+#include "tests/support/console_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace matgame {
+namespace {
+
+class SimplexScreenTest : public testing::ConsoleTest {
+ protected:
+  static GameMatrix Pennies() {
+    GameMatrix g;
+    g.rows = 2;
+    g.columns = 2;
+    g.a[1][1] = 1;
+    g.a[1][2] = -1;
+    g.a[2][1] = -1;
+    g.a[2][2] = 1;
+    return g;
+  }
+
+  std::string ProtocolOf(const GameMatrix& game) {
+    std::string bytes;
+    for (const auto& line : SolveGameBySimplex(game).protocol)
+      bytes += line + "\r\n";
+    return bytes;
+  }
+
+  testing::TempDir dir_;
+};
+
+TEST_F(SimplexScreenTest, MainScreenAfterARun) {
+  WriteGameFile("Dannie.txt", Pennies(), ValueLayout::kTrailingBlank);
+  backend.Type("\r ");
+  SolveSimplex(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+
+  EXPECT_EQ(Text(4, 2, 72),
+            "РЕШЕНИЕ ЗАДАЧИ  С И М П Л Е К С - М Е Т О Д О М.        "
+            "ФАЙЛ :dannie.txt");
+  EXPECT_EQ(Attr(4, 2), 0x70);
+  EXPECT_EQ(Text(1, 1, 1), "╒");
+  EXPECT_EQ(Text(17, 6, 50),
+            "ПРОГРАММА РЕШАЕТ ЗАДАЧИ ЛИНЕЙНОГО ПРОГРАММИРОВАНИЯ");
+  EXPECT_EQ(Text(26, 7, 33), "ДВУХ ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ !!!");
+  EXPECT_EQ(Text(23, 9, 35), "Данные считаны! Начинаем обработку!");
+  EXPECT_EQ(Text(2, 10, 48),
+            "                               Этап 2 окончен!!!");
+  EXPECT_EQ(Attr(33, 10), 0x3E);
+  EXPECT_EQ(Text(1, 4, 1), "╒") << "work area frame";
+
+  // The closing box on row 21.
+  EXPECT_EQ(Text(13, 21, 52),
+            " Программа завершила работу.Нажмите любую клавишу...");
+  EXPECT_EQ(Attr(14, 21), 0x5F);
+  EXPECT_EQ(Text(12, 22, 1), "╘") << "the box's frame lies below row 21";
+  ASSERT_EQ(backend.tones().size(), 1u);
+  EXPECT_EQ(backend.tones()[0].hz, 200);
+  EXPECT_EQ(backend.tones()[0].ms, 80);
+  EXPECT_EQ(screen().window(), (Rect{1, 1, 80, 25}));
+  EXPECT_EQ(screen().text_attr(), 0x07);
+
+  EXPECT_SAME_PROTOCOL(testing::ReadBytes("simpl.txt"), ProtocolOf(Pennies()));
+  EXPECT_FALSE(FileExists("f.txt"));
+}
+
+TEST_F(SimplexScreenTest, OpeningScreenAsksForTheDataFile) {
+  EXPECT_THROW(SolveSimplex(console), ScriptExhausted);
+  EXPECT_EQ(Text(10, 2, 61),
+            "Р Е Ш Е Н И Е   З А Д А Ч И   С И М П Л Е К С - М Е Т О Д О М");
+  EXPECT_EQ(Attr(10, 2), 0x70);
+  EXPECT_EQ(Text(23, 9, 26), "  Данные введены матрицей ") << "the chooser";
+}
+
+TEST_F(SimplexScreenTest, FormulaFileAndUnboundedGame) {
+  GameMatrix g;
+  g.rows = 1;
+  g.columns = 3;
+  g.a[1][1] = 2;
+  g.a[1][2] = -1;
+  g.a[1][3] = 5;
+  WriteGameFile("danform.txt", g, ValueLayout::kBlankBothSides);
+  backend.PressExtended(kScanDown);
+  backend.Type("\r ");
+  SolveSimplex(console);
+  EXPECT_EQ(Text(60, 2, 19), "ФАЙЛ :danform.txt  ");
+  EXPECT_EQ(Text(23, 9, 35), "Данные считаны! Начинаем обработку!");
+  EXPECT_EQ(Text(2, 10, 48), std::string(48, ' '))
+      << "no end of stage 2 when unbounded";
+  EXPECT_SAME_PROTOCOL(testing::ReadBytes("simpl.txt"), ProtocolOf(g));
+  EXPECT_FALSE(FileExists("f.txt"));
+}
+
+TEST_F(SimplexScreenTest, MissingFileIsReportedAndAskedAgain) {
+  testing::WriteBytes("simpl.txt", "old\r\n");
+  backend.Type("\r");  // the matrix file, which is missing
+  backend.Type(" ");   // leaves the message box
+  backend.PressExtended(kScanUp);
+  backend.Type("\r");  // then "Выход"
+  SolveSimplex(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_EQ(Text(10, 2, 13), "Р Е Ш Е Н И Е") << "opening drawn again";
+  EXPECT_EQ(testing::ReadBytes("simpl.txt"), "old\r\n");
+  EXPECT_FALSE(FileExists("f.txt"));
+}
+
+TEST_F(SimplexScreenTest, LeaveTouchesNoFile) {
+  WriteGameFile("Dannie.txt", Pennies(), ValueLayout::kTrailingBlank);
+  backend.PressExtended(kScanUp);
+  backend.Type("\r");
+  SolveSimplex(console);
+  EXPECT_FALSE(FileExists("simpl.txt"));
+  EXPECT_FALSE(FileExists("f.txt"));
+}
+
+}  // namespace
+}  // namespace matgame

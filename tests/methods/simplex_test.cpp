@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "methods/simplex_tableau.h"
+#include "rt/cp866.h"
+#include "rt/text_file.h"
+#include "tests/methods/simplex_protocol.h"
+#include "tests/support/lp_oracle.h"
+#include "tests/support/temp_dir.h"
+
+namespace matgame {
+namespace {
+
+using testing::TempDir;
+
+GameMatrix Game(int rows,
+                int columns,
+                std::initializer_list<long double> values = {}) {
+  GameMatrix g;
+  g.rows = rows;
+  g.columns = columns;
+  auto v = values.begin();
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= columns && v != values.end(); ++j)
+      g.a[i][j] = *v++;
+  return g;
+}
+
+// The protocol as the file holds it: CP866 lines ended by CR LF.
+std::string Bytes(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& line : lines)
+    out += line + "\r\n";
+  return out;
+}
+
+// An expected protocol written readable: UTF-8 with LF.
+std::string Expected(std::string_view utf8) {
+  std::string out;
+  for (char c : Utf8ToCp866(utf8)) {
+    if (c == '\n')
+      out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+bool Contains(const std::vector<std::string>& lines, std::string_view utf8) {
+  const std::string line = Utf8ToCp866(utf8);
+  for (const auto& l : lines)
+    if (l == line)
+      return true;
+  return false;
+}
+
+std::string Last(const SimplexSolution& s) {
+  return Cp866ToUtf8(s.protocol.back());
+}
+
+class SimplexTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+};
+
+TEST_F(SimplexTest, MatchingPenniesProtocolWhole) {
+  const SimplexSolution s = SolveGameBySimplex(Game(2, 2, {1, -1, -1, 1}));
+  EXPECT_SAME_PROTOCOL(
+      Bytes(s.protocol),
+      Expected(
+          R"(                 РЕШЕНИЕ ЗАДАЧИ ЛИНЕЙНОГО ПРОГРАММИРОВАНИЯ ДВУХ 
+                            ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ
+
+Первоначальная таблица
+
+Базис    Значение     X 1       X 2       X 3       X 4       
+   3      1.0000    2.0000    0.0000    1.0000    0.0000
+   4      1.0000    0.0000    2.0000    0.0000    1.0000
+   -Z     0.0000   -1.0000   -1.0000    0.0000    0.0000
+Ведущий элемент находится в строке 1 cтолбца 1
+
+итерация 1
+
+Базис    Значение     X 1       X 2       X 3       X 4       
+   1      0.5000    1.0000    0.0000    0.5000    0.0000
+   4      1.0000    0.0000    2.0000    0.0000    1.0000
+   -Z     0.5000    0.0000   -1.0000    0.5000    0.0000
+Ведущий элемент находится в строке 2 cтолбца 2
+
+итерация 2
+
+Базис    Значение     X 1       X 2       X 3       X 4       
+   1      0.5000    1.0000    0.0000    0.5000    0.0000
+   2      0.5000    0.0000    1.0000    0.0000    0.5000
+   -Z     1.0000    0.0000    0.0000    0.5000    0.5000
+
+Окончательное решение
+
+Ограничение  Базис  Значение
+     1          1     0.5000
+     2          2     0.5000
+Минимум функции Z равен  -1.0000
+
+Базис    Значение     X 1       X 2       X 3       X 4       
+   1      0.5000    1.0000    0.0000    0.5000    0.0000
+   2      0.5000    0.0000    1.0000    0.0000    0.5000
+   -Z     1.0000    0.0000    0.0000    0.5000    0.5000
+Цена игры увеличина на :1.0
+Цена игры v =  1.00000000000000E+0000
+)"));
+  EXPECT_EQ(s.end, SimplexEnd::kOptimal);
+  EXPECT_EQ(s.shift, 1);
+  EXPECT_EQ(s.tableau.iteration, 2);
+  EXPECT_FALSE(s.tableau.bland_rule);
+  EXPECT_FALSE(FileExists("f.txt"));
+}
+
+TEST_F(SimplexTest, OneByOneGameOfFour) {
+  const SimplexSolution s = SolveGameBySimplex(Game(1, 1, {4}));
+  EXPECT_TRUE(
+      Contains(s.protocol, "Ведущий элемент находится в строке 1 cтолбца 1"));
+  EXPECT_TRUE(Contains(s.protocol, "Минимум функции Z равен  -0.2500"));
+  EXPECT_TRUE(Contains(s.protocol, "Цена игры увеличина на : 0"));
+  EXPECT_EQ(Last(s), "Цена игры v =  4.00000000000000E+0000");
+  EXPECT_EQ(s.tableau.iteration, 1);
+  EXPECT_EQ(s.value, 4);
+}
+
+TEST_F(SimplexTest, LargeGameWithoutNegativesIsNotShifted) {
+  const SimplexSolution s =
+      SolveGameBySimplex(Game(2, 2, {1000, 3000, 4000, 2000}));
+  EXPECT_EQ(s.shift, 0);
+  EXPECT_TRUE(Contains(s.protocol, "Цена игры увеличина на : 0"));
+  // (1000 3000; 4000 2000): value (1000*2000 - 3000*4000) / (1000 + 2000 -
+  // 3000 - 4000) = 2500.
+  EXPECT_NEAR(static_cast<double>(s.value), 2500, 1e-6);
+}
+
+TEST_F(SimplexTest, FirstPivotTakesLargestElementOfColumnOneLowestOnTie) {
+  struct Case {
+    GameMatrix game;
+    const char* pivot;
+  };
+  const Case cases[] = {
+      {Game(3, 2, {1, 5, 3, 1, 2, 4}),
+       "Ведущий элемент находится в строке 2 cтолбца 1"},
+      {Game(3, 2, {1, 5, 3, 1, 3, 4}),
+       "Ведущий элемент находится в строке 2 cтолбца 1"},
+      {Game(3, 2, {7, 5, 3, 1, 7, 4}),
+       "Ведущий элемент находится в строке 1 cтолбца 1"},
+  };
+  for (const auto& c : cases) {
+    const SimplexSolution s = SolveGameBySimplex(c.game);
+    const auto first = std::find_if(
+        s.protocol.begin(), s.protocol.end(), [](const std::string& l) {
+          return l.starts_with(Utf8ToCp866("Ведущий"));
+        });
+    ASSERT_NE(first, s.protocol.end());
+    EXPECT_EQ(Cp866ToUtf8(*first), c.pivot);
+  }
+}
+
+// A column of the shifted game with no positive element makes the programme
+// unbounded; that column holds the other player to 0 in the shifted game.
+TEST_F(SimplexTest, UnboundedProgrammeWritesShiftedValueZero) {
+  struct Case {
+    const char* name;
+    GameMatrix game;
+    long double shift;
+  };
+  const Case cases[] = {
+      {"one row with a negative element", Game(1, 3, {2, -1, 5}), 1},
+      {"a zero column, no shift", Game(2, 2, {3, 0, 1, 0}), 0},
+      {"a zero first column", Game(2, 2, {0, 3, 0, 1}), 0},
+      {"a column of the smallest element", Game(2, 3, {1, -2, 4, 0, -2, 3}), 2},
+  };
+  for (const auto& c : cases) {
+    const SimplexSolution s = SolveGameBySimplex(c.game);
+    EXPECT_EQ(s.end, SimplexEnd::kUnbounded) << c.name;
+    EXPECT_TRUE(Contains(s.protocol, "Переменная \"s\" не имеет ограничений"))
+        << c.name;
+    EXPECT_FALSE(Contains(s.protocol, "Окончательное решение")) << c.name;
+    EXPECT_EQ(Last(s), "Цена игры v =  0.00000000000000E+0000") << c.name;
+    EXPECT_EQ(s.shift, c.shift) << c.name;
+    EXPECT_NEAR(static_cast<double>(s.value - s.shift),
+                static_cast<double>(testing::GameValueByGlpk(c.game)), 1e-9)
+        << c.name;
+    EXPECT_FALSE(FileExists("f.txt")) << c.name;
+  }
+}
+
+TEST_F(SimplexTest, UnboundedProtocolEndsWithLastTableauShiftAndValue) {
+  const SimplexSolution s = SolveGameBySimplex(Game(1, 2, {2, -1}));
+  const std::string text = Bytes(s.protocol);
+  const std::string tail =
+      Expected(R"(   -Z     0.0000   -1.0000   -1.0000    0.0000
+Ведущий элемент находится в строке 1 cтолбца 1
+
+итерация 1
+
+Базис    Значение     X 1       X 2       X 3       
+   1      0.3333    1.0000    0.0000    0.3333
+   -Z     0.3333    0.0000   -1.0000    0.3333
+Переменная "s" не имеет ограничений
+
+Базис    Значение     X 1       X 2       X 3       
+   1      0.3333    1.0000    0.0000    0.3333
+   -Z     0.3333    0.0000   -1.0000    0.3333
+Цена игры увеличина на :1.0
+Цена игры v =  0.00000000000000E+0000
+)");
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+TEST_F(SimplexTest, GameWithoutRows) {
+  const SimplexSolution s = SolveGameBySimplex(Game(0, 2));
+  EXPECT_SAME_PROTOCOL(
+      Bytes(s.protocol),
+      Expected(
+          R"(                 РЕШЕНИЕ ЗАДАЧИ ЛИНЕЙНОГО ПРОГРАММИРОВАНИЯ ДВУХ 
+                            ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ
+
+Отсутствует этап 1 решения задачи!
+Первоначальная таблица
+
+Базис    Значение     X 1       X 2       
+   -Z     0.0000   -1.0000   -1.0000
+Переменная "s" не имеет ограничений
+
+Базис    Значение     X 1       X 2       
+   -Z     0.0000   -1.0000   -1.0000
+Цена игры увеличина на : 0
+Цена игры v =  0.00000000000000E+0000
+)"));
+  EXPECT_FALSE(FileExists("f.txt"));
+}
+
+TEST_F(SimplexTest, GamesWithoutColumnsAreOptimalAtOnceWithValueZero) {
+  const SimplexSolution none = SolveGameBySimplex(Game(0, 0));
+  EXPECT_SAME_PROTOCOL(
+      Bytes(none.protocol),
+      Expected(
+          R"(                 РЕШЕНИЕ ЗАДАЧИ ЛИНЕЙНОГО ПРОГРАММИРОВАНИЯ ДВУХ 
+                            ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ
+
+Отсутствует этап 1 решения задачи!
+Первоначальная таблица
+
+Базис    Значение     
+   -Z     0.0000
+
+Окончательное решение
+
+Ограничение  Базис  Значение
+Минимум функции Z равен   0.0000
+
+Базис    Значение     
+   -Z     0.0000
+Цена игры увеличина на : 0
+Цена игры v =  0.00000000000000E+0000
+)"));
+
+  const SimplexSolution rows_only = SolveGameBySimplex(Game(2, 0));
+  EXPECT_EQ(rows_only.end, SimplexEnd::kOptimal);
+  EXPECT_TRUE(Contains(rows_only.protocol, "     2          2     1.0000"));
+  EXPECT_EQ(Last(rows_only), "Цена игры v =  0.00000000000000E+0000");
+}
+
+TEST_F(SimplexTest, TwelveByTwelveLineLengths) {
+  GameMatrix g = Game(12, 12);
+  for (int i = 1; i <= 12; ++i)
+    for (int j = 1; j <= 12; ++j)
+      g.a[i][j] = ((i * 7 + j * 5) % 11) - 4;
+  const SimplexSolution s = SolveGameBySimplex(g);
+  const std::string header = Utf8ToCp866("Базис    Значение     X 1");
+  int blocks = 0;
+  for (std::size_t h = 0; h < s.protocol.size(); ++h) {
+    if (!s.protocol[h].starts_with(header))
+      continue;
+    ++blocks;
+    EXPECT_EQ(s.protocol[h].size(), 262u) << "line " << h;
+    ASSERT_LT(h + 13, s.protocol.size());
+    for (std::size_t r = h + 1; r <= h + 13; ++r)
+      EXPECT_EQ(s.protocol[r].size(), 256u) << "line " << r;
+    EXPECT_TRUE(s.protocol[h + 13].starts_with("   -Z "));
+  }
+  // The initial tableau, one per pivot and the last.
+  EXPECT_EQ(blocks, s.tableau.iteration + 2);
+  EXPECT_EQ(s.end, SimplexEnd::kOptimal);
+  EXPECT_NEAR(static_cast<double>(s.value - s.shift),
+              static_cast<double>(testing::GameValueByGlpk(g)), 1e-6);
+}
+
+TEST_F(SimplexTest, LpFileLayoutAndCountsReadBack) {
+  struct Case {
+    int m, n;
+    const char* counts;
+  };
+  const Case cases[] = {
+      {1, 1, " 0  1  0  1 "},   {10, 3, " 0 10  0  3 "},
+      {11, 12, " 0 11  0 12 "}, {12, 12, " 0 12  0 12 "},
+      {12, 10, " 0 12  0 10 "},
+  };
+  for (const auto& c : cases) {
+    GameMatrix g = Game(c.m, c.n);
+    for (int i = 1; i <= c.m; ++i)
+      for (int j = 1; j <= c.n; ++j)
+        g.a[i][j] = i * 100 + j + 0.25L;
+    TextReader reader = WriteLpFile(g);
+    const std::string bytes = testing::ReadBytes("f.txt");
+    EXPECT_TRUE(bytes.starts_with(std::string(c.counts) + "\r\n")) << c.counts;
+    SimplexTableau t;
+    ReadTableau(reader, t);
+    EXPECT_EQ(t.m, c.m) << c.counts;
+    EXPECT_EQ(t.n, c.n) << c.counts;
+    EXPECT_EQ(t.cell[c.m][c.n], c.m * 100 + c.n + 0.25L) << c.counts;
+    EXPECT_EQ(t.cell[c.m + 1][c.n], -1) << c.counts;
+    EXPECT_EQ(t.cell[c.m][0], 1) << c.counts;
+    EXPECT_EQ(t.cell[c.m][c.n + c.m], 1) << c.counts;
+    EXPECT_EQ(t.basis[c.m], c.n + c.m) << c.counts;
+    EXPECT_TRUE(t.basic[c.n + 1]) << c.counts;
+    EXPECT_FALSE(t.basic[c.n]) << c.counts;
+  }
+}
+
+TEST_F(SimplexTest, LpFileBytes) {
+  WriteLpFile(Game(2, 3, {0, 1.5, 12345.678, 2.0004, 0.9996, 3}));
+  EXPECT_EQ(testing::ReadBytes("f.txt"),
+            " 0  2  0  3 \r\n"
+            "   0.000    1.500 12345.678 \r\n"
+            "   2.000    1.000    3.000 \r\n"
+            " -1 -1 -1\r\n"
+            " 1 1\r\n");
+}
+
+TEST_F(SimplexTest, FourDecimalsAreSolvedAsRoundedToThree) {
+  const GameMatrix four =
+      Game(2, 3, {1.2346, -1, 0.4004, 2.0007, 0.9996, 3.1114});
+  const GameMatrix three = Game(2, 3, {1.235, -1, 0.400, 2.001, 1.000, 3.111});
+  const SimplexSolution a = SolveGameBySimplex(four);
+  const SimplexSolution b = SolveGameBySimplex(three);
+  EXPECT_SAME_PROTOCOL(Bytes(a.protocol), Bytes(b.protocol));
+  EXPECT_TRUE(Contains(
+      a.protocol,
+      "   4      1.0000    2.2350    0.0000    1.4000    1.0000    0.0000"))
+      << "the tableau shows four decimals of the rounded value";
+}
+
+// Random games of three decimals: v minus the shift is the game's value.
+TEST_F(SimplexTest, RandomGamesAgreeWithGlpk) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    std::mt19937 rng(seed);
+    const int m = 1 + static_cast<int>(rng() % 12);
+    const int n = 1 + static_cast<int>(rng() % 12);
+    GameMatrix g = Game(m, n);
+    // Wide payoffs, then small integers: degenerate pivots and ties.
+    const bool small = seed % 2 == 0;
+    for (int i = 1; i <= m; ++i)
+      for (int j = 1; j <= n; ++j)
+        g.a[i][j] =
+            small ? static_cast<long double>(static_cast<int>(rng() % 7) - 3)
+                  : (static_cast<int>(rng() % 20001) - 10000) / 1000.0L;
+    const SimplexSolution s = SolveGameBySimplex(g);
+    EXPECT_NEAR(static_cast<double>(s.value - s.shift),
+                static_cast<double>(testing::GameValueByGlpk(g)), 1e-6)
+        << "seed " << seed << ", " << m << " x " << n;
+  }
+  EXPECT_FALSE(FileExists("f.txt"));
+}
+
+// Beale's programme: the rules of most negative Z cell and lowest row on a
+// tie go round six degenerate pivots back to the starting basis.
+SimplexTableau BealeTableau() {
+  SimplexTableau t;
+  t.m = 3;
+  t.n = 4;
+  const long double a[3][5] = {
+      {0, 0.25L, -8, -1, 9}, {0, 0.5L, -12, -0.5L, 3}, {1, 0, 0, 1, 0}};
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 0; j <= 4; ++j)
+      t.cell[i][j] = a[i - 1][j];
+    t.cell[i][4 + i] = 1;
+    t.basis[i] = 4 + i;
+    t.basic[4 + i] = true;
+  }
+  const long double z[5] = {0, -0.75L, 20, -0.5L, 6};
+  for (int j = 0; j <= 4; ++j)
+    t.cell[4][j] = z[j];
+  return t;
+}
+
+TEST(SimplexCycling, BealeProgrammeCyclesUnderThePlainRules) {
+  SimplexTableau t = BealeTableau();
+  for (int k = 0; k < 6; ++k) {
+    const int column = ChooseEnteringColumn(t);
+    ASSERT_NE(column, 0);
+    const int row = ChooseLeavingRow(t, column);
+    ASSERT_NE(row, 0);
+    Pivot(t, row, column);
+  }
+  EXPECT_EQ(t.basis[1], 5);
+  EXPECT_EQ(t.basis[2], 6);
+  EXPECT_EQ(t.basis[3], 7);
+  EXPECT_EQ(t.cell[4][0], 0) << "no progress in six pivots";
+}
+
+TEST(SimplexCycling, RepeatedBasisSwitchesToBlandAndEnds) {
+  SimplexTableau t = BealeTableau();
+  std::vector<std::string> lines;
+  EXPECT_EQ(RunSimplexPivots(t, lines), SimplexEnd::kOptimal);
+  EXPECT_TRUE(t.bland_rule);
+  // The optimum of Beale's programme is Z = -5/4.
+  EXPECT_NEAR(static_cast<double>(t.cell[4][0]), 1.25, 1e-9);
+  EXPECT_GT(t.iteration, 6);
+  EXPECT_LT(t.iteration, 20);
+}
+
+}  // namespace
+}  // namespace matgame
