@@ -28,7 +28,8 @@ constexpr std::size_t kWindowColumns = 78;
 constexpr int kScrollRow = LineStore::kWindowRows + 1;
 constexpr int kStepMs = 20;
 
-void ShowTitle(Console& console, std::string_view title,
+void ShowTitle(Console& console,
+               std::string_view title,
                std::string_view name) {
   ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
   Screen& screen = console.screen();
@@ -59,7 +60,9 @@ void LeaveViewer(Console& console) {
 class Pager {
  public:
   Pager(Console& console, const LineStore& store, ColumnSlice* slice)
-      : console_(console), screen_(console.screen()), store_(store),
+      : console_(console),
+        screen_(console.screen()),
+        store_(store),
         slice_(slice) {}
 
   // Rows 1 to 18 from the first entry, the cursor on row 18.
@@ -84,10 +87,12 @@ class Pager {
           Down();
           break;
         case kScanLeft:
-          if (slice_ != nullptr) ChangeBand(slice_->MoveLeft());
+          if (slice_ != nullptr)
+            ChangeBand(slice_->MoveLeft());
           break;
         case kScanRight:
-          if (slice_ != nullptr) ChangeBand(slice_->MoveRight());
+          if (slice_ != nullptr)
+            ChangeBand(slice_->MoveRight());
           break;
         case kKeyEsc:
           return;
@@ -100,7 +105,8 @@ class Pager {
  private:
   std::string_view RowText(int index) const {
     std::string_view line = store_.Entry(index);
-    if (slice_ != nullptr) return slice_->Of(line);
+    if (slice_ != nullptr)
+      return slice_->Of(line);
     return line.substr(0, std::min(line.size(), kWindowColumns));
   }
 
@@ -208,12 +214,14 @@ LineStore LineStore::Read(TextReader& reader, std::size_t pad_to) {
   std::string line;
   while (!reader.AtEnd()) {
     reader.ReadLine(line, kLineLimit);
-    if (line.size() < pad_to) line.resize(pad_to, ' ');
+    if (line.size() < pad_to)
+      line.resize(pad_to, ' ');
     store.entries_.push_back(line);
   }
   store.count_ = static_cast<int>(store.entries_.size());
   const std::string filler(std::max<std::size_t>(pad_to, 1), ' ');
-  while (store.size() < kWindowRows) store.entries_.push_back(filler);
+  while (store.size() < kWindowRows)
+    store.entries_.push_back(filler);
   return store;
 }
 
@@ -222,20 +230,23 @@ const std::string& LineStore::Entry(int index) const {
 }
 
 bool ColumnSlice::MoveLeft() {
-  if (band_ <= 1) return false;
+  if (band_ <= 1)
+    return false;
   --band_;
   return true;
 }
 
 bool ColumnSlice::MoveRight() {
-  if (band_ >= kBands) return false;
+  if (band_ >= kBands)
+    return false;
   ++band_;
   return true;
 }
 
 std::string_view ColumnSlice::Of(std::string_view line) const {
   const std::size_t first = static_cast<std::size_t>(band_ - 1) * kBandWidth;
-  if (first >= line.size()) return {};
+  if (first >= line.size())
+    return {};
   return line.substr(first, kBandWidth);
 }
 

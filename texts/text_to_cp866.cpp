@@ -20,7 +20,8 @@ namespace {
 // One character of `text` from `pos`; -1 when the bytes are not UTF-8.
 long DecodeUtf8(std::string_view text, std::size_t& pos) {
   const unsigned char lead = static_cast<unsigned char>(text[pos++]);
-  if (lead < 0x80) return lead;
+  if (lead < 0x80)
+    return lead;
   int extra = 0;
   long c = 0;
   if ((lead & 0xE0) == 0xC0) {
@@ -36,9 +37,11 @@ long DecodeUtf8(std::string_view text, std::size_t& pos) {
     return -1;
   }
   for (int k = 0; k < extra; ++k) {
-    if (pos >= text.size()) return -1;
+    if (pos >= text.size())
+      return -1;
     const unsigned char next = static_cast<unsigned char>(text[pos++]);
-    if ((next & 0xC0) != 0x80) return -1;
+    if ((next & 0xC0) != 0x80)
+      return -1;
     c = (c << 6) | (next & 0x3F);
   }
   return c;
@@ -46,7 +49,14 @@ long DecodeUtf8(std::string_view text, std::size_t& pos) {
 
 bool IsControlByte(int code) {
   switch (code) {
-    case 0: case 7: case 8: case 9: case 10: case 12: case 13: case 26:
+    case 0:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 13:
+    case 26:
       return true;
     default:
       return false;
@@ -93,19 +103,20 @@ int main(int argc, char** argv) {
       width = 0;
       continue;
     }
-    if (c < 0) return Fail(input, line, "not UTF-8");
+    if (c < 0)
+      return Fail(input, line, "not UTF-8");
     if (c < 0x20 || c == 0x7F)
       return Fail(input, line, "control character (tab, CR?)");
     const int code = matgame::UnicodeToCp866(static_cast<char32_t>(c));
-    if (code < 0) return Fail(input, line, "character not in CP866");
+    if (code < 0)
+      return Fail(input, line, "character not in CP866");
     // Glyphs whose byte a screen or a reader takes as a control: BEL, BS,
     // tab, LF, FF, CR, and Ctrl+Z, which ends the text ("→").
     if (IsControlByte(code))
       return Fail(input, line, "glyph whose byte is a control code");
     out += static_cast<char>(code);
     if (max_width > 0 && ++width > max_width)
-      return Fail(input, line,
-                  "line wider than " + std::to_string(max_width));
+      return Fail(input, line, "line wider than " + std::to_string(max_width));
   }
   if (!text.empty() && text.back() != '\n')
     out += "\r\n";  // every line of the program's files ends with CR LF

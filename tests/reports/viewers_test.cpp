@@ -1,0 +1,526 @@
+#include "reports/viewers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/headless/headless_backend.h"
+#include "kit/keys.h"
+#include "rt/cp866.h"
+#include "tests/support/temp_dir.h"
+
+namespace matgame {
+namespace {
+
+using testing::TempDir;
+using testing::WriteBytes;
+
+// What the user saw while the viewer waited for a key: the 18 rows of the
+// store (window rows 1-18, right blanks trimmed) and the cursor's window row.
+struct Frame {
+  Screen screen;
+  std::vector<std::string> rows;
+  int cursor_row = 0;
+  std::size_t tones = 0;
+};
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ')
+    text.pop_back();
+  return text;
+}
+
+class RecordingBackend : public HeadlessBackend {
+ public:
+  KeyPress NextKey() override {
+    Frame frame;
+    frame.screen = shown();
+    for (int row = 1; row <= 18; ++row)
+      frame.rows.push_back(Trimmed(TextAt(shown(), 2, row + 4, 78)));
+    frame.cursor_row = shown().CursorRow() - 4;
+    frame.tones = tones().size();
+    frames.push_back(frame);
+    return HeadlessBackend::NextKey();
+  }
+  std::vector<Frame> frames;
+};
+
+class ViewerTest : public ::testing::Test {
+ protected:
+  Screen& screen() { return console.screen(); }
+  std::string Text(int x, int y, int length) {
+    return TextAt(screen(), x, y, length);
+  }
+  // Runs the viewer until the script runs out; the last frame is then the
+  // screen after the last key.
+  void RunUntilKeysEnd(const std::function<void()>& viewer) {
+    EXPECT_THROW(viewer(), ScriptExhausted);
+  }
+  void Keys(std::initializer_list<std::uint8_t> scans) {
+    for (std::uint8_t scan : scans)
+      backend.PressExtended(scan);
+  }
+  void Repeat(std::uint8_t scan, int times) {
+    for (int i = 0; i < times; ++i)
+      backend.PressExtended(scan);
+  }
+  const Frame& Last() const { return backend.frames.back(); }
+  // 20 ms beeps at 200 Hz so far.
+  int Beeps() const {
+    int beeps = 0;
+    for (const ToneRecord& tone : backend.tones())
+      beeps += tone.hz == 200 && tone.ms == 20;
+    return beeps;
+  }
+
+  TempDir dir;
+  RecordingBackend backend;
+  Console console{backend};
+};
+
+// "Строка 1" .. "Строка n", CR LF after each.
+std::string NumberedLines(int n) {
+  std::string bytes;
+  for (int i = 1; i <= n; ++i)
+    bytes += Utf8ToCp866("Строка " + std::to_string(i)) + "\r\n";
+  return bytes;
+}
+
+// The 18 rows of a window whose row 1 shows line `top` of a numbered file
+// of `n` lines; rows past the end are blank.
+std::vector<std::string> NumberedRows(int top, int n) {
+  std::vector<std::string> rows;
+  for (int line = top; line < top + 18; ++line)
+    rows.push_back(line <= n ? "Строка " + std::to_string(line) : "");
+  return rows;
+}
+
+TEST_F(ViewerTest, OpenedFileShowsTitleStatusAndFirstRowsWithCursorOnRow18) {
+  WriteBytes("2x2.txt", NumberedLines(3));
+  backend.Type("\x1b");
+  ViewTextFile(console, "2x2.txt");
+
+  const Frame& first = backend.frames.at(0);
+  EXPECT_EQ(first.rows, NumberedRows(1, 3));
+  EXPECT_EQ(first.cursor_row, 18);
+  const Screen& shown = backend.shown();
+  EXPECT_EQ(Trimmed(TextAt(shown, 2, 2, 78)),
+            "   П Р О С М О Т Р   Р Е З У Л Ь Т А Т О В.           Ф А Й Л  "
+            ":2x2.txt");
+  EXPECT_EQ(AttributesAt(shown, 2, 2, 1), "70");
+  EXPECT_EQ(TextAt(shown, 1, 25, 80),
+            " Перемещение по экрану : вверх <↑>  вниз <↓>" +
+                std::string(20, ' ') + "Выход Esc.." + std::string(5, ' '));
+  EXPECT_EQ(AttributesAt(shown, 2, 25, 1), "74");
+  EXPECT_EQ(AttributesAt(shown, 2, 5, 1), "3E") << "yellow on cyan";
+  EXPECT_EQ(TextAt(shown, 1, 4, 1), "╒");
+  EXPECT_EQ(shown.CursorColumn(), 2) << "column 1 of the window";
+
+  // Leaving: the whole screen, cleared, light grey on black.
+  EXPECT_EQ(screen().window(), (Rect{1, 1, 80, 25}));
+  EXPECT_EQ(screen().text_attr(), 0x07);
+  EXPECT_EQ(Text(2, 5, 6), "      ");
+}
+
+TEST_F(ViewerTest, EmptyFileShows18BlankRowsAndBeepsAtBothEnds) {
+  WriteBytes("d4.txt", "");
+  Keys({kScanDown});
+  Repeat(kScanUp, 17);
+  Keys({kScanUp});
+  RunUntilKeysEnd([&] { ViewTextFile(console, "d4.txt"); });
+
+  const auto& frames = backend.frames;
+  ASSERT_EQ(frames.size(), 20u);
+  EXPECT_EQ(frames[0].rows, NumberedRows(1, 0));
+  EXPECT_EQ(frames[0].cursor_row, 18);
+  EXPECT_EQ(frames[1].tones, 1u) << "Down on the last row of an empty file";
+  EXPECT_EQ(frames[1].cursor_row, 18);
+  EXPECT_EQ(frames[18].cursor_row, 1);
+  EXPECT_EQ(frames[18].tones, 1u) << "moving up onto the blank rows is silent";
+  EXPECT_EQ(frames[19].tones, 2u) << "Up on the first row";
+  EXPECT_EQ(frames[19].rows, NumberedRows(1, 0));
+  EXPECT_EQ(Beeps(), 2);
+  EXPECT_TRUE(backend.pauses().empty()) << "nothing ever scrolls";
+}
+
+// Files of at most 18 lines never scroll: the cursor walks over the rows,
+// Down on row 18 beeps.
+class ShortFileTest : public ViewerTest,
+                      public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShortFileTest, CursorWalksTheRowsAndNothingScrolls) {
+  const int n = GetParam();
+  WriteBytes("2x2.txt", NumberedLines(n));
+  Repeat(kScanUp, 17);    // to row 1
+  Repeat(kScanDown, 17);  // back to row 18, over the blank rows too
+  Keys({kScanDown});      // beeps
+  RunUntilKeysEnd([&] { ViewTextFile(console, "2x2.txt"); });
+
+  const auto& frames = backend.frames;
+  ASSERT_EQ(frames.size(), 36u);
+  for (std::size_t k = 0; k < frames.size(); ++k)
+    ASSERT_EQ(frames[k].rows, NumberedRows(1, n)) << "after key " << k;
+  EXPECT_EQ(frames[17].cursor_row, 1);
+  EXPECT_EQ(frames[20].cursor_row, 4);
+  EXPECT_EQ(frames[34].cursor_row, 18);
+  EXPECT_EQ(frames[34].tones, 0u);
+  EXPECT_EQ(frames[35].tones, 1u);
+  EXPECT_EQ(frames[35].cursor_row, 18);
+  EXPECT_TRUE(backend.pauses().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(FiveAndEighteenLines,
+                         ShortFileTest,
+                         ::testing::Values(5, 18));
+
+TEST_F(ViewerTest, ThirtyLinesScrollDownToTheEndAndBackUp) {
+  WriteBytes("2x2.txt", NumberedLines(30));
+  Repeat(kScanDown, 12);  // lines 19 to 30 come in one at a time
+  Keys({kScanDown});      // beeps
+  Repeat(kScanUp, 17);    // cursor to row 1, no scrolling
+  Repeat(kScanUp, 12);    // lines 12 back to 1 come in one at a time
+  Keys({kScanUp});        // beeps
+  RunUntilKeysEnd([&] { ViewTextFile(console, "2x2.txt"); });
+
+  const auto& frames = backend.frames;
+  ASSERT_EQ(frames.size(), 44u);
+  for (int k = 1; k <= 12; ++k) {
+    EXPECT_EQ(frames[k].rows, NumberedRows(1 + k, 30)) << "Down " << k;
+    EXPECT_EQ(frames[k].cursor_row, 18);
+  }
+  EXPECT_EQ(frames[13].rows, NumberedRows(13, 30));
+  EXPECT_EQ(frames[13].tones, 1u) << "Down on line 30";
+  for (int k = 14; k <= 30; ++k) {
+    EXPECT_EQ(frames[k].rows, NumberedRows(13, 30)) << "key " << k;
+    EXPECT_EQ(frames[k].cursor_row, 31 - k);
+  }
+  for (int k = 31; k <= 42; ++k) {
+    EXPECT_EQ(frames[k].rows, NumberedRows(43 - k, 30)) << "Up " << k;
+    EXPECT_EQ(frames[k].cursor_row, 1);
+  }
+  EXPECT_EQ(frames[43].rows, NumberedRows(1, 30));
+  EXPECT_EQ(frames[43].tones, 2u) << "Up on line 1";
+  // One 20 ms pause for every line scrolled in, none for cursor moves.
+  EXPECT_EQ(backend.pauses(), std::vector<int>(24, 20));
+  EXPECT_EQ(Beeps(), 2);
+}
+
+TEST_F(ViewerTest, FileOf500LinesCanBeReadToItsEnd) {
+  WriteBytes("simpl.txt", NumberedLines(500));
+  Repeat(kScanDown, 482);
+  Keys({kScanDown});
+  RunUntilKeysEnd([&] { ViewTextFile(console, "simpl.txt"); });
+
+  EXPECT_EQ(backend.frames[482].rows, NumberedRows(483, 500));
+  EXPECT_EQ(backend.frames[482].rows.back(), "Строка 500");
+  EXPECT_EQ(backend.frames[482].tones, 0u);
+  EXPECT_EQ(Last().tones, 1u) << "the end of the file, not of a 200 line store";
+}
+
+TEST_F(ViewerTest, LongLinesAreCutToTheWindowAndKeepOneRowEach) {
+  std::string long_line;
+  for (int i = 0; i < 300; ++i)
+    long_line += static_cast<char>('A' + i % 26);
+  std::string line78(78, '7');
+  WriteBytes("2x2.txt",
+             long_line + "\r\n" + line78 + "\r\nnext\r\n" + NumberedLines(20));
+  Repeat(kScanDown, 5);
+  RunUntilKeysEnd([&] { ViewTextFile(console, "2x2.txt"); });
+
+  const auto& first = backend.frames[0].rows;
+  EXPECT_EQ(first[0], long_line.substr(0, 78));
+  EXPECT_EQ(first[1], line78);
+  EXPECT_EQ(first[2], "next");
+  EXPECT_EQ(first[17], "Строка 15");
+  // Scrolling keeps the arithmetic: each Down brings exactly one line in.
+  EXPECT_EQ(Last().rows[0], "Строка 3");
+  EXPECT_EQ(Last().rows[17], "Строка 20");
+}
+
+TEST_F(ViewerTest, CtrlZEndsTheText) {
+  WriteBytes("2x2.txt", "first\r\nsecond\r\nthi\x1ard\r\nfourth\r\n");
+  Keys({kScanDown});
+  RunUntilKeysEnd([&] { ViewTextFile(console, "2x2.txt"); });
+  std::vector<std::string> expected = {"first", "second", "thi"};
+  expected.resize(18);
+  EXPECT_EQ(backend.frames[0].rows, expected);
+  EXPECT_EQ(Last().tones, 1u);
+}
+
+TEST_F(ViewerTest, MissingFileIsReportedAndTheViewerLeaves) {
+  backend.Type("x");
+  ViewTextFile(console, "2x2.txt");
+  EXPECT_EQ(TextAt(backend.shown(), 25, 9, 30),
+            " На диске нет нужного файла...");
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_EQ(screen().window(), (Rect{1, 1, 80, 25}));
+  EXPECT_EQ(screen().text_attr(), 0x07);
+  EXPECT_EQ(Text(25, 9, 5), "     ") << "the screen is cleared on leaving";
+}
+
+TEST_F(ViewerTest, FileNamesAreFoundWithoutRegardToCase) {
+  WriteBytes("ITER.TXT", NumberedLines(2));
+  backend.Type("\x1b");
+  ViewTextFile(console, "iter.txt");
+  EXPECT_EQ(backend.frames[0].rows, NumberedRows(1, 2));
+}
+
+// A 225-column line: band b of line i holds "<i>/<b>" and then dots.
+std::string WideLine(int i) {
+  std::string line;
+  for (int band = 1; band <= 3; ++band) {
+    std::string part = std::to_string(i) + "/" + std::to_string(band);
+    part.resize(75, '.');
+    line += part;
+  }
+  return line;
+}
+
+std::vector<std::string> WideRows(int top, int n, int band) {
+  std::vector<std::string> rows;
+  for (int line = top; line < top + 18; ++line)
+    rows.push_back(line <= n ? Trimmed(WideLine(line).substr(
+                                   static_cast<std::size_t>(band - 1) * 75, 75))
+                             : "");
+  return rows;
+}
+
+std::string WideFile(int n) {
+  std::string bytes;
+  for (int i = 1; i <= n; ++i)
+    bytes += WideLine(i) + "\r\n";
+  return bytes;
+}
+
+TEST_F(ViewerTest, WideViewerSwitchesBandsAndBeepsAtTheOuterBands) {
+  WriteBytes("simpl.txt", WideFile(20));
+  Keys({kScanLeft, kScanRight, kScanRight, kScanRight, kScanLeft, kScanLeft});
+  backend.Type("\x1b");
+  ViewWideTextFile(console, "simpl.txt");
+
+  const auto& frames = backend.frames;
+  ASSERT_EQ(frames.size(), 7u);
+  EXPECT_EQ(frames[0].rows, WideRows(1, 20, 1));
+  EXPECT_EQ(frames[1].rows, WideRows(1, 20, 1));
+  EXPECT_EQ(frames[1].tones, 1u) << "Left in band 1";
+  EXPECT_EQ(frames[2].rows, WideRows(1, 20, 2));
+  EXPECT_EQ(frames[3].rows, WideRows(1, 20, 3));
+  EXPECT_EQ(frames[4].rows, WideRows(1, 20, 3));
+  EXPECT_EQ(frames[4].tones, 2u) << "Right in band 3";
+  EXPECT_EQ(frames[5].rows, WideRows(1, 20, 2));
+  EXPECT_EQ(frames[6].rows, WideRows(1, 20, 1));
+  EXPECT_EQ(frames[6].tones, 2u);
+  for (const Frame& frame : frames)
+    EXPECT_EQ(frame.cursor_row, 18);
+
+  const Screen& shown = backend.shown();
+  EXPECT_NE(TextAt(shown, 1, 1, 1), "╒") << "no title bar";
+  EXPECT_NE(AttributesAt(shown, 2, 2, 1), "70");
+  EXPECT_EQ(TextAt(shown, 1, 25, 80),
+            " Перемещение по экрану : вверх <↑> вниз <↓> влево <←> вправо "
+            "<→>      Выход Esc ");
+  EXPECT_EQ(TextAt(shown, 77, 5, 3), "   ") << "75 columns only";
+}
+
+TEST_F(ViewerTest, WideViewerShowsScrolledLinesInTheCurrentBand) {
+  std::string bytes = WideFile(20);
+  bytes += std::string(40, 'x') + "\r\n";  // line 21: blank beyond column 40
+  WriteBytes("simpl.txt", bytes);
+  Keys({kScanRight, kScanDown, kScanDown, kScanDown, kScanRight});
+  Repeat(kScanUp, 17);
+  Keys({kScanUp, kScanLeft});
+  RunUntilKeysEnd([&] { ViewWideTextFile(console, "simpl.txt"); });
+
+  const auto& frames = backend.frames;
+  std::vector<std::string> band2 = WideRows(4, 20, 2);
+  band2[17] = "";  // line 21 in band 2
+  EXPECT_EQ(frames[4].rows, band2);
+  std::vector<std::string> band3 = WideRows(4, 20, 3);
+  band3[17] = "";
+  EXPECT_EQ(frames[5].rows, band3);
+  EXPECT_EQ(frames[23].rows[0], Trimmed(WideLine(3).substr(150, 75)))
+      << "a line scrolled back in shows band 3";
+  EXPECT_EQ(frames[23].cursor_row, 1);
+  // Left: band 2 again, from line 3.
+  EXPECT_EQ(Last().rows, WideRows(3, 20, 2));
+  EXPECT_EQ(Last().cursor_row, 1);
+  EXPECT_EQ(backend.pauses().size(), 4u);
+}
+
+TEST_F(ViewerTest, WideViewerShowsTheFirst225ColumnsOfA300CharacterLine) {
+  std::string line;
+  for (int i = 0; i < 300; ++i)
+    line += static_cast<char>('a' + i / 75);
+  WriteBytes("simpl.txt", line + "\r\nshort\r\n");
+  Keys({kScanRight, kScanRight});
+  RunUntilKeysEnd([&] { ViewWideTextFile(console, "simpl.txt"); });
+  EXPECT_EQ(backend.frames[0].rows[0], std::string(75, 'a'));
+  EXPECT_EQ(backend.frames[1].rows[0], std::string(75, 'b'));
+  EXPECT_EQ(Last().rows[0], std::string(75, 'c'));
+  EXPECT_EQ(Last().rows[1], "") << "a short line is blank in band 3";
+  EXPECT_EQ(Last().rows[2], "") << "a filler row is blank in band 3";
+}
+
+TEST_F(ViewerTest, LettersHPKMActAsTheArrows) {
+  const std::string bytes = WideFile(25);
+  WriteBytes("simpl.txt", bytes);
+  // 7 scrolls and 13 beeps down, bands 2, 3, 2, then 17 moves up and 2
+  // scrolls back.
+  const std::string letters =
+      std::string(20, 'P') + "MMK" + std::string(19, 'H');
+  backend.Type(letters);
+  RunUntilKeysEnd([&] { ViewWideTextFile(console, "simpl.txt"); });
+  const std::vector<Frame> by_letters = backend.frames;
+  const auto by_letters_pauses = backend.pauses();
+
+  RecordingBackend arrows;
+  Console arrow_console{arrows};
+  for (char c : letters) {
+    arrows.PressExtended(c == 'P'   ? kScanDown
+                         : c == 'H' ? kScanUp
+                         : c == 'K' ? kScanLeft
+                                    : kScanRight);
+  }
+  EXPECT_THROW(ViewWideTextFile(arrow_console, "simpl.txt"), ScriptExhausted);
+
+  ASSERT_EQ(by_letters.size(), arrows.frames.size());
+  for (std::size_t k = 0; k < by_letters.size(); ++k) {
+    EXPECT_EQ(by_letters[k].rows, arrows.frames[k].rows) << "key " << k;
+    EXPECT_EQ(by_letters[k].cursor_row, arrows.frames[k].cursor_row);
+  }
+  EXPECT_EQ(by_letters_pauses, arrows.pauses());
+  EXPECT_FALSE(by_letters_pauses.empty());
+  EXPECT_EQ(by_letters.back().rows, WideRows(6, 25, 2));
+  EXPECT_EQ(by_letters.back().tones, 13u);
+}
+
+TEST_F(ViewerTest, OtherKeysAreIgnored) {
+  WriteBytes("2x2.txt", NumberedLines(30));
+  backend.Type("ab\r 1");
+  Keys({kScanPgDn, kScanLeft, kScanRight, kScanHome});
+  RunUntilKeysEnd([&] { ViewTextFile(console, "2x2.txt"); });
+  for (const Frame& frame : backend.frames) {
+    EXPECT_EQ(frame.rows, NumberedRows(1, 30));
+    EXPECT_EQ(frame.cursor_row, 18);
+    EXPECT_EQ(frame.tones, 0u) << "Left and Right only count in the wide one";
+  }
+}
+
+TEST_F(ViewerTest, MissingFileInTheWideViewerIsReported) {
+  backend.Type("x");
+  ViewWideTextFile(console, "simpl.txt");
+  EXPECT_EQ(TextAt(backend.shown(), 25, 9, 30),
+            " На диске нет нужного файла...");
+  EXPECT_EQ(screen().window(), (Rect{1, 1, 80, 25}));
+  EXPECT_EQ(screen().text_attr(), 0x07);
+}
+
+constexpr int kChooserRow = 12;  // the first item of ChooseIterResults
+
+TEST_F(ViewerTest, IterativeViewerGoesBackToItsChooserUntilTheExitItem) {
+  WriteBytes("iter.txt", NumberedLines(2));
+  WriteBytes("iter_toc.txt", Utf8ToCp866("Точность\r\n"));
+  backend.Type("\r");  // the first item: iter.txt
+  backend.Type("\x1b");
+  Keys({kScanDown});  // the second item: iter_toc.txt
+  backend.Type("\r\x1b");
+  Keys({kScanDown, kScanDown});  // the exit item
+  backend.Type("\r");
+  ViewIterativeResults(console, "");
+
+  const auto& frames = backend.frames;
+  // The chooser on the short title, then iter.txt, the chooser again, ...
+  EXPECT_EQ(frames[1].rows, NumberedRows(1, 2));
+  EXPECT_EQ(frames[1].cursor_row, 18);
+  EXPECT_EQ(frames[4].rows[0], "Точность");
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_EQ(screen().window(), (Rect{1, 1, 80, 25}));
+  EXPECT_EQ(screen().text_attr(), 0x07);
+}
+
+TEST_F(ViewerTest, IterativeViewerShowsTheChosenNameAndTheChooserAfterEsc) {
+  WriteBytes("iter_toc.txt", NumberedLines(1));
+  Keys({kScanDown});
+  backend.Type("\r\x1b");
+  RunUntilKeysEnd([&] { ViewIterativeResults(console, "ignored.txt"); });
+  const Screen& shown = backend.shown();
+  // After Esc: the chooser again, over the short title.
+  EXPECT_EQ(TextAt(shown, 17, kChooserRow, 49),
+            " Результат вычисления с заданным числом итераций ");
+  EXPECT_EQ(Trimmed(TextAt(shown, 2, 2, 78)),
+            "   П Р О С М О Т Р   Р Е З У Л Ь Т А Т О В");
+  EXPECT_EQ(TextAt(shown, 1, 25, 31), " Перемещение по экрану : вверх ");
+  EXPECT_EQ(Trimmed(TextAt(shown, 2, 5, 78)), "")
+      << "the work area is cleared under the chooser";
+}
+
+TEST_F(ViewerTest, IterativeViewerLongTitleNamesTheChosenFile) {
+  WriteBytes("iter_toc.txt", NumberedLines(1));
+  Keys({kScanDown});
+  backend.Type("\r");
+  RunUntilKeysEnd([&] { ViewIterativeResults(console, ""); });
+  EXPECT_EQ(Trimmed(TextAt(backend.shown(), 2, 2, 78)),
+            "   П Р О С М О Т Р   Р Е З У Л Ь Т А Т О В.           Ф А Й Л  "
+            ":iter_toc.txt");
+}
+
+TEST_F(ViewerTest, MissingIterTocIsReportedAndTheChooserComesBack) {
+  WriteBytes("iter.txt", NumberedLines(1));
+  Keys({kScanDown});
+  backend.Type("\r");
+  backend.Type("x");  // the key the message box waits for
+  RunUntilKeysEnd([&] { ViewIterativeResults(console, ""); });
+
+  // Keys: Down and Enter in the chooser, "x" for the box, then the chooser.
+  ASSERT_EQ(backend.frames.size(), 4u);
+  const Screen& box = backend.frames[2].screen;
+  EXPECT_EQ(TextAt(box, 25, 9, 30), " На диске нет нужного файла...");
+  EXPECT_EQ(TextAt(box, 29, 11, 24), "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ...");
+  const Screen& shown = backend.shown();
+  EXPECT_EQ(TextAt(shown, 17, kChooserRow, 49),
+            " Результат вычисления с заданным числом итераций ");
+  EXPECT_EQ(TextAt(shown, 25, 9, 30), "                              ")
+      << "the box is gone";
+}
+
+}  // namespace
+}  // namespace matgame
+
+namespace matgame {
+namespace {
+
+TEST(LineStoreTest, KeepsEveryLineCutTo255AndFillsTo18Rows) {
+  TextReader reader = TextReader::FromBytes(std::string(300, 'x') + "\r\nab");
+  const LineStore store = LineStore::Read(reader);
+  EXPECT_EQ(store.count(), 2);
+  EXPECT_EQ(store.size(), 18);
+  EXPECT_EQ(store.Entry(1), std::string(255, 'x'));
+  EXPECT_EQ(store.Entry(2), "ab");
+  EXPECT_EQ(store.Entry(3), " ");
+  EXPECT_EQ(store.Entry(18), " ");
+}
+
+TEST(LineStoreTest, WidePaddingStopsAt225AndFillersAreBlankInEveryBand) {
+  TextReader reader =
+      TextReader::FromBytes(std::string(240, 'y') + "\r\nab\r\n");
+  const LineStore store = LineStore::Read(reader, ColumnSlice::kWidth);
+  EXPECT_EQ(store.Entry(1), std::string(240, 'y'));
+  EXPECT_EQ(store.Entry(2), "ab" + std::string(223, ' '));
+  EXPECT_EQ(store.Entry(3), std::string(225, ' '));
+}
+
+TEST(LineStoreTest, HoldsMoreThan200Lines) {
+  std::string bytes;
+  for (int i = 1; i <= 450; ++i)
+    bytes += std::to_string(i) + "\r\n";
+  TextReader reader = TextReader::FromBytes(bytes);
+  const LineStore store = LineStore::Read(reader);
+  EXPECT_EQ(store.count(), 450);
+  EXPECT_EQ(store.size(), 450);
+  EXPECT_EQ(store.Entry(450), "450");
+}
+
+}  // namespace
+}  // namespace matgame
