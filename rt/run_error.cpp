@@ -7,7 +7,14 @@ namespace matgame {
 namespace {
 
 std::string ReportText(int code, const std::string& where) {
-  return "Runtime error " + std::to_string(code) + " at " + where + ".";
+  // Appended piece by piece: g++ 12 at -O2 warns falsely (-Wrestrict) on a
+  // chain of operator+ that starts from a literal.
+  std::string text = "Runtime error ";
+  text += std::to_string(code);
+  text += " at ";
+  text += where;
+  text += '.';
+  return text;
 }
 
 }  // namespace
