@@ -1,8 +1,10 @@
 #include "kit/terminal/terminal_backend.h"
 
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -41,8 +43,8 @@ constexpr std::array<short, 8> kAnsiOfDos = {0, 4, 2, 6, 1, 5, 3, 7};
 volatile std::sig_atomic_t g_active = 0;
 SCREEN* g_screen = nullptr;
 
-constexpr std::array<int, 5> kFatalSignals = {SIGINT, SIGTERM, SIGHUP,
-                                              SIGQUIT, SIGABRT};
+constexpr std::array<int, 5> kFatalSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+                                              SIGABRT};
 
 extern "C" void OnFatalSignal(int sig) {
   // endwin is not async-signal-safe, but the process is about to die and a
@@ -114,9 +116,13 @@ struct TerminalBackend::State {
 
   Look LookOf(std::uint8_t attr);
   Look Compute(std::uint8_t attr);
-  bool TooSmall() const { return LINES < Screen::kHeight || COLS < Screen::kWidth; }
+  bool TooSmall() const {
+    return LINES < Screen::kHeight || COLS < Screen::kWidth;
+  }
   void ShowNotice();
   void Flush();
+  void Redraw();
+  void FollowResize();
 };
 
 Look TerminalBackend::State::LookOf(std::uint8_t attr) {
@@ -218,6 +224,26 @@ void TerminalBackend::State::Flush() {
   refresh();
 }
 
+void TerminalBackend::State::Redraw() {
+  // The whole screen goes out again at the new size.
+  clearok(curscr, TRUE);
+  shown_valid = false;
+  Flush();
+}
+
+// ncurses learns of a new size only while reading keys; a pause (the
+// splash) asks the terminal itself.
+void TerminalBackend::State::FollowResize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 ||
+      size.ws_col == 0)
+    return;
+  if (size.ws_row == LINES && size.ws_col == COLS)
+    return;
+  resizeterm(size.ws_row, size.ws_col);
+  Redraw();
+}
+
 namespace {
 
 // The sequences terminals send for these keys disagree with their terminfo
@@ -229,17 +255,17 @@ void DefineKeyVariants() {
     int code;
   };
   static constexpr Variant kVariants[] = {
-      {"\033[1~", KEY_HOME},   {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},
-      {"\033OH", KEY_HOME},    {"\033[4~", KEY_END},   {"\033[8~", KEY_END},
-      {"\033[F", KEY_END},     {"\033OF", KEY_END},    {"\033[2~", KEY_IC},
-      {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
-      {"\033[A", KEY_UP},      {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},
-      {"\033[D", KEY_LEFT},    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},
-      {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},   {"\033OP", KEY_F(1)},
-      {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
-      {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
-      {"\033[14~", KEY_F(4)},  {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},
-      {"\033[[C", KEY_F(3)},   {"\033[[D", KEY_F(4)},  {"\033[[E", KEY_F(5)},
+      {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},
+      {"\033OH", KEY_HOME},   {"\033[4~", KEY_END},   {"\033[8~", KEY_END},
+      {"\033[F", KEY_END},    {"\033OF", KEY_END},    {"\033[2~", KEY_IC},
+      {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+      {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},
+      {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},
+      {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},   {"\033OP", KEY_F(1)},
+      {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
+      {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
+      {"\033[14~", KEY_F(4)}, {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},
+      {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},  {"\033[[E", KEY_F(5)},
   };
   for (const Variant& v : kVariants)
     define_key(v.seq, v.code);
@@ -397,10 +423,7 @@ KeyPress TerminalBackend::NextKey() {
     }
     failures = 0;
     if (got == KEY_CODE_YES && c == static_cast<wint_t>(KEY_RESIZE)) {
-      // The whole screen goes out again at the new size.
-      clearok(curscr, TRUE);
-      s.shown_valid = false;
-      s.Flush();
+      s.Redraw();
       continue;
     }
     // The user cannot see what a key would act on.
@@ -415,12 +438,23 @@ KeyPress TerminalBackend::NextKey() {
 
 void TerminalBackend::Tone(int hz, int ms) {
   beep();
-  SleepMs(ms);
+  Pause(ms);
 }
 
 void TerminalBackend::Pause(int ms) {
-  // Only sleeps: keys typed meanwhile wait in the terminal's input buffer.
-  SleepMs(ms);
+  // Reads nothing: keys typed meanwhile wait in the terminal's input buffer.
+  constexpr int kSliceMs = 50;
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          end - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0)
+      break;
+    SleepMs(static_cast<int>(std::min<long long>(left, kSliceMs)));
+    state_->FollowResize();
+  }
 }
 
 void RestoreTerminal() {

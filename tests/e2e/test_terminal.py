@@ -1,0 +1,193 @@
+"""The terminal back end in a real terminal, through tests/e2e/key_probe."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import E2EFailure, main, session  # noqa: E402
+
+# (what tmux sends, as a key name or as ("raw", bytes typed), ch, scan)
+KEY_CASES = [
+    ("Up", 0, 72), ("Down", 0, 80), ("Left", 0, 75), ("Right", 0, 77),
+    ("Home", 0, 71), ("End", 0, 79), ("PPage", 0, 73), ("NPage", 0, 81),
+    ("IC", 0, 82), ("DC", 0, 83),
+    ("F1", 0, 59), ("F2", 0, 60), ("F3", 0, 61), ("F4", 0, 62),
+    ("F5", 0, 63), ("F6", 0, 64), ("F7", 0, 65), ("F8", 0, 66),
+    ("F9", 0, 67), ("F10", 0, 68),
+    ("Enter", 13, 0), ("C-m", 13, 0), ("C-j", 13, 0), ("Tab", 9, 0),
+    ("BSpace", 8, 0), ("C-h", 8, 0), ("Escape", 27, 0),
+    (("raw", "a"), ord("a"), 0), (("raw", "Z"), ord("Z"), 0),
+    (("raw", "ж"), 0xA6, 0), (("raw", "Ж"), 0x86, 0), (("raw", "ё"), 0xF1, 0),
+    (("raw", "№"), 0xFC, 0), (("raw", "░"), 0xB0, 0),
+]
+
+# Sequences other terminals send, which ncurses must be taught.
+VARIANT_CASES = [
+    ("\x1b[1~", 71), ("\x1b[7~", 71), ("\x1b[H", 71), ("\x1bOH", 71),
+    ("\x1b[4~", 79), ("\x1b[8~", 79), ("\x1b[F", 79), ("\x1bOF", 79),
+    ("\x1bOP", 59), ("\x1b[11~", 59), ("\x1b[12~", 60), ("\x1b[A", 72),
+    ("\x1bOB", 80), ("\x1b[3~", 83),
+]
+
+
+def send(s, what):
+    if isinstance(what, tuple):
+        s.type(what[1])
+    else:
+        s.keys(what)
+
+
+def expect_key(s, n, ch, scan):
+    s.wait_for("n=%d ch=%d scan=%d " % (n, ch, scan), x=1, y=2)
+
+
+def test_keys_map_to_pc_codes(s):
+    s.wait_for("KEY PROBE", x=1, y=1)
+    for n, (what, ch, scan) in enumerate(KEY_CASES, start=1):
+        send(s, what)
+        try:
+            expect_key(s, n, ch, scan)
+        except E2EFailure as e:
+            raise E2EFailure("key %r: %s" % (what, e))
+    s.type("Q")
+    assert s.wait_exit() == 7
+
+
+def test_sequence_variants(s):
+    s.wait_for("KEY PROBE", x=1, y=1)
+    for n, (seq, scan) in enumerate(VARIANT_CASES, start=1):
+        s.type(seq)
+        try:
+            expect_key(s, n, 0, scan)
+        except E2EFailure as e:
+            raise E2EFailure("sequence %r: %s" % (seq, e))
+    s.type("Q")
+    assert s.wait_exit() == 7
+
+
+def test_unknown_keys_are_ignored(s):
+    s.wait_for("KEY PROBE", x=1, y=1)
+    # No PC code: F12, a character CP866 lacks, a CJK one, Ctrl+Space.
+    s.keys("F12")
+    s.type("€")
+    s.type("中")
+    s.keys("C-Space")
+    s.type("k")
+    expect_key(s, 1, ord("k"), 0)
+    s.type("Q")
+    assert s.wait_exit() == 7
+
+
+def test_palette_in_sixteen_colours(s):
+    s.wait_for("KEY PROBE", x=1, y=1)
+    for fg in range(16):
+        assert s.attr_at(1 + fg, 4) == fg, "foreground %d" % fg
+    for bg in range(8):
+        assert s.attr_at(1 + bg, 5) == bg * 16 + 15, "background %d" % bg
+    # The bottom-right cell is drawn too.
+    assert s.text_at(80, 25, 1) == "#"
+    assert s.text_at(1, 25, 10) == "bottom row"
+
+
+@session(term="xterm")
+def test_palette_in_eight_colours(s):
+    s.wait_for("KEY PROBE", x=1, y=1)
+    ansi = [0, 4, 2, 6, 1, 5, 3, 7]
+    for fg in range(16):
+        style = s.style_at(1 + fg, 4)
+        assert style["fg"] in (ansi[fg & 7], None if fg == 7 else -1), fg
+        assert style["bold"] == (fg >= 8), "foreground %d bold" % fg
+    assert s.style_at(5, 5)["bg"] == 1  # DOS red is ANSI 1
+
+
+@session(term="vt100")
+def test_no_colours_still_draws(s):
+    s.wait_for("KEY PROBE", x=1, y=1)
+    assert s.text_at(1, 4, 16) == "X" * 16
+    # Light grey behind stands out as reverse video; bright text is bold.
+    assert s.style_at(8, 5)["reverse"]
+    assert not s.style_at(2, 5)["reverse"]
+    assert s.style_at(16, 4)["bold"]
+    s.keys("End")
+    expect_key(s, 1, 0, 79)
+    s.type("Q")
+    assert s.wait_exit() == 7
+
+
+def cursor(s):
+    x, y, flag = s.tmux("display", "-p",
+                        "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
+    return int(x) + 1, int(y) + 1, flag == "1"
+
+
+def test_cursor_follows_screen(s):
+    s.wait_for("KEY PROBE", x=1, y=1)
+    s.wait_until(lambda rows: cursor(s) == (5, 10, True), "cursor at (5, 10)")
+    s.type("H")
+    expect_key(s, 1, ord("H"), 0)
+    s.wait_until(lambda rows: not cursor(s)[2], "cursor hidden")
+
+
+def test_keys_typed_during_pause_stay_buffered(s):
+    s.wait_for("KEY PROBE", x=1, y=1)
+    s.type("P")
+    expect_key(s, 1, ord("P"), 0)
+    s.type("ab")
+    s.keys("Home")
+    # Still pausing: none of them read yet.
+    assert s.text_at(1, 2, 4) == "n=1 "
+    expect_key(s, 4, 0, 71)
+    s.type("Q")
+    assert s.wait_exit() == 7
+
+
+@session(env={"LANG": "C", "LC_ALL": "C"})
+def test_plain_c_locale_falls_back_to_utf8(s):
+    s.wait_for("KEY PROBE", x=1, y=1)
+    s.type("Я")
+    expect_key(s, 1, 0x9F, 0)
+    s.type("Q")
+    assert s.wait_exit() == 7
+
+
+@session(term="no-such-terminal")
+def test_unknown_terminal_type_is_reported(s):
+    assert s.wait_exit() == 2
+    s.wait_for('Unknown terminal type "no-such-terminal"')
+    assert_terminal_sane(s)
+
+
+def assert_terminal_sane(s):
+    modes = s.terminal_modes_after()
+    for mode in ("echo", "icanon", "isig", "icrnl", "opost"):
+        assert mode in modes and "-" + mode not in modes, mode
+
+
+def test_exit_without_destructors_restores_terminal(s):
+    s.wait_for("KEY PROBE", x=1, y=1)
+    s.type("X")
+    assert s.wait_exit() == 5
+    assert_terminal_sane(s)
+
+
+@session(size=(70, 20))
+def test_small_terminal_shows_notice_until_resized(s):
+    s.wait_for("The window must be at least 80x25.", x=1, y=1)
+    s.wait_for("Окно должно быть не меньше 80x25.", x=1, y=2)
+    s.wait_for("(70x20)", x=1, y=3)
+    s.type("z")  # not seen by the user: not taken
+    s.resize(80, 25)
+    s.wait_for("KEY PROBE", x=1, y=1)
+    s.wait_gone("80x25")
+    s.resize(79, 25)
+    s.wait_for("(79x25)", x=1, y=3)
+    s.resize(100, 30)
+    s.wait_for("KEY PROBE", x=1, y=1)
+    s.type("y")
+    expect_key(s, 1, ord("y"), 0)
+    s.type("Q")
+    assert s.wait_exit() == 7
+
+
+if __name__ == "__main__":
+    sys.exit(main(globals()))
