@@ -1,0 +1,251 @@
+#include "methods/iterative_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "methods/iterative.h"
+#include "tests/methods/result_file.h"
+#include "tests/support/console_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace matgame {
+namespace {
+
+using testing::FileOf;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+constexpr const char* kSmallFile =
+    " 0  2  0  2 \r\n   3.000   -1.000 \r\n  -2.000    1.000 \r\n";
+
+GameMatrix Small() {
+  GameMatrix game;
+  game.rows = game.columns = 2;
+  game.a[1][1] = 3;
+  game.a[1][2] = -1;
+  game.a[2][1] = -2;
+  game.a[2][2] = 1;
+  return game;
+}
+
+class IterativeScreenTest : public testing::ConsoleTest {
+ protected:
+  void Choose(int item) {
+    for (int k = 1; k < item; ++k)
+      backend.PressExtended(kScanDown);
+    backend.Type("\r");
+  }
+  std::string Shown(int x, int y, int length) {
+    return TextAt(backend.shown(), x, y, length);
+  }
+  std::string ShownAttrs(int x, int y, int length) {
+    return AttributesAt(backend.shown(), x, y, length);
+  }
+
+  TempDir dir;
+};
+
+// Row y of the work area as shown, from column 2, trailing blanks cut.
+std::string WorkLine(const HeadlessBackend& b, int y) {
+  std::string text = TextAt(b.shown(), 2, y, 78);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+TEST_F(IterativeScreenTest, ModeQuestion) {
+  WriteBytes("dannie.txt", kSmallFile);
+  Choose(1);
+  EXPECT_THROW(SolveIterative(console), ScriptExhausted);
+  EXPECT_EQ(Shown(5, 2, 72),
+            "РЕШЕНИЕ ЗАДАЧИ И Т Е Р А Т И В Н Ы М  МЕТОДОМ.          ФАЙЛ "
+            ":dannie.txt");
+  EXPECT_EQ(Shown(20, 7, 39), "Известна ли вам точность расчета ?(Y/N)");
+  EXPECT_EQ(ShownAttrs(11, 7, 2), "5F5F");
+  EXPECT_TRUE(backend.tones().empty());
+  EXPECT_EQ(ReadBytes("iter.txt"), "");
+}
+
+TEST_F(IterativeScreenTest, CountEntryScreen) {
+  WriteBytes("dannie.txt", kSmallFile);
+  Choose(1);
+  backend.Type("n");
+  EXPECT_THROW(SolveIterative(console), ScriptExhausted);
+  EXPECT_EQ(Shown(11, 6, 39), "Введите количество итераций       : 0  ");
+  EXPECT_EQ(ShownAttrs(11, 6, 1), "3E");
+  EXPECT_EQ(
+      WorkLine(backend, 25),
+      "<Enter> - Ввод                                               <Esc> "
+      "- Выход...");
+  EXPECT_EQ(ShownAttrs(2, 25, 1), "74");
+}
+
+// N = 3 after one refused confirmation: the field starts from 0 again.
+TEST_F(IterativeScreenTest, ByCountRunsShowsAndWrites) {
+  WriteBytes("iter_toc.txt", "other mode\r\n");
+  WriteBytes("dannie.txt", kSmallFile);
+  Choose(1);
+  backend.Type("N");     // not Y: ByCount
+  backend.Type("5\rN");  // typed and not confirmed
+  backend.Type("3\rY");  // typed over the 0 shown again
+  backend.Type("x");     // the closing box
+  SolveIterative(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+
+  EXPECT_EQ(WorkLine(backend, 6),
+            "               Результат записан в файл ITER.TXT");
+  EXPECT_EQ(WorkLine(backend, 8), "               Всего итераций :   3");
+  EXPECT_EQ(WorkLine(backend, 10), "               Стратегия X1=0.333");
+  EXPECT_EQ(WorkLine(backend, 11), "               Стратегия X2=0.667");
+  EXPECT_EQ(WorkLine(backend, 13), "               Стратегия Y1=0.333");
+  EXPECT_EQ(WorkLine(backend, 14), "               Стратегия Y2=0.667");
+  EXPECT_EQ(Shown(14, 22, 51),
+            "Программа завершила работу.Нажмите любую клавишу...");
+  // The confirmation status line stays until the end.
+  EXPECT_EQ(WorkLine(backend, 25),
+            "<Y> - Запомнить          <N> - Повторить ввод                     "
+            "Выход Esc..");
+  // Two confirmations and the closing box.
+  EXPECT_EQ(backend.tones().size(), 3u);
+
+  EXPECT_FILE_BYTES(ReadBytes("iter.txt"),
+                    IterativeFileBytes(Small(), IterateByCount(Small(), 3)));
+  EXPECT_EQ(ReadBytes("iter_toc.txt"), "other mode\r\n");
+  EXPECT_EQ(screen().window(), (Rect{1, 1, 80, 25}));
+  EXPECT_EQ(screen().text_attr(), 0x07);
+}
+
+// Accuracy 0.5 after one refused confirmation: Enter keeps the value typed
+// before.
+TEST_F(IterativeScreenTest, ByAccuracyKeepsTheTypedValue) {
+  WriteBytes("danform.txt", kSmallFile);
+  Choose(2);
+  backend.Type("y");
+  backend.Type("0.5\r");
+  backend.Press(Char(kKeyEsc));  // Esc at the confirmation repeats the entry
+  backend.Type("\rY");
+  backend.Type("x");
+  SolveIterative(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_EQ(WorkLine(backend, 6),
+            "               Результат записан в файл ITER_TOC.TXT");
+  EXPECT_EQ(WorkLine(backend, 8), "               Точность :  0.250");
+  EXPECT_EQ(WorkLine(backend, 9), "               Стратегия X1=0.250");
+  EXPECT_EQ(WorkLine(backend, 13), "               Стратегия Y2=0.750");
+  EXPECT_FILE_BYTES(
+      ReadBytes("iter_toc.txt"),
+      IterativeFileBytes(Small(), IterateByAccuracy(Small(), 0.5L)));
+  EXPECT_EQ(ReadBytes("iter.txt"), "");
+}
+
+TEST_F(IterativeScreenTest, EscLeavesTheHeadOnly) {
+  WriteBytes("dannie.txt", kSmallFile);
+  Choose(1);
+  backend.Type("q");  // any key but Y selects ByCount
+  backend.Press(Char(kKeyEsc));
+  backend.Type("x");
+  SolveIterative(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_EQ(backend.tones().size(), 1u);  // the closing box only
+  EXPECT_FILE_BYTES(
+      ReadBytes("iter.txt"),
+      FileOf({
+          "                      РЕШЕНИЕ ЗАДАЧИ МЕТОДОМ ИТЕРАЦИИ  "_cp,
+          "",
+          "      ПЕРВОНАЧАЛЬНАЯ МАТРИЦА :    "_cp,
+          "",
+          "    3.00   -1.00",
+          "   -2.00    1.00",
+      }));
+}
+
+struct RefusalCase {
+  const char* mode_key;
+  const char* typed;
+  int column;
+  const char* message;
+};
+
+// Values that would run no iteration are refused with a message, and the
+// field comes back.
+TEST_F(IterativeScreenTest, RefusesValuesThatRunNoIteration) {
+  const RefusalCase cases[] = {
+      {"n", "0\r", 19, "Число итераций должно быть больше 0..."},
+      {"n", "-2\r", 19, "Число итераций должно быть больше 0..."},
+      {"y", "10\r", 21, "Точность должна быть меньше 10..."},
+      {"y", "25\r", 21, "Точность должна быть меньше 10..."},
+  };
+  WriteBytes("dannie.txt", kSmallFile);
+  for (const RefusalCase& c : cases) {
+    HeadlessBackend b;
+    Console con(b);
+    b.Type("\r");
+    b.Type(c.mode_key);
+    b.Type(c.typed);
+    EXPECT_THROW(SolveIterative(con), ScriptExhausted) << c.typed;
+    const int length = static_cast<int>(Utf8ToCp866(c.message).size());
+    EXPECT_EQ(TextAt(b.shown(), c.column, 9, length), c.message);
+    EXPECT_EQ(TextAt(b.shown(), 26, 11, 24), "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ...");
+    EXPECT_EQ(AttributesAt(b.shown(), 16, 9, 1), "4E");
+    // No confirmation was asked.
+    EXPECT_TRUE(b.tones().empty()) << c.typed;
+
+    // After the message's key the field is asked again, and a good value
+    // then runs.
+    HeadlessBackend again;
+    Console con2(again);
+    again.Type("\r");
+    again.Type(c.mode_key);
+    again.Type(c.typed);
+    again.Type("x");
+    again.Type(std::string(c.mode_key) == "n" ? "3\rY" : "0.5\rY");
+    again.Type("x");
+    SolveIterative(con2);
+    EXPECT_EQ(again.KeysLeft(), 0u);
+  }
+}
+
+TEST_F(IterativeScreenTest, LeaveTouchesNeitherFile) {
+  WriteBytes("dannie.txt", kSmallFile);
+  WriteBytes("iter.txt", "count\r\n");
+  WriteBytes("iter_toc.txt", "accuracy\r\n");
+  Choose(3);
+  SolveIterative(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_EQ(ReadBytes("iter.txt"), "count\r\n");
+  EXPECT_EQ(ReadBytes("iter_toc.txt"), "accuracy\r\n");
+  EXPECT_EQ(Shown(7, 2, 67),
+            "Р Е Ш Е Н И Е   З А Д А Ч И   И Т Е Р А Т И В Н Ы М   М Е Т О Д "
+            "О М");
+}
+
+// 30 result lines pass the 19 rows of the work area: the window scrolls and
+// the last lines stay in view.
+TEST_F(IterativeScreenTest, TwelveByTwelveScrolls) {
+  GameMatrix game;
+  game.rows = game.columns = 12;
+  std::string file = " 0 12  0 12 \r\n";
+  for (int i = 1; i <= 12; ++i) {
+    for (int j = 1; j <= 12; ++j) {
+      game.a[i][j] = (i * 7 + j * 5) % 11 - 5;
+      file += " " + std::to_string(static_cast<int>(game.a[i][j])) + " ";
+    }
+    file += "\r\n";
+  }
+  WriteBytes("dannie.txt", file);
+  Choose(1);
+  backend.Type("n50\rY");
+  EXPECT_THROW(SolveIterative(console), ScriptExhausted);  // at the closing
+  const IterativeSolution s = IterateByCount(game, 50);
+  const std::vector<std::string> lines = IterativeScreenLines(s);
+  ASSERT_EQ(lines.size(), 30u);
+  // After the last line's end, line 30 stands on window row 18 and line 13
+  // (X8) on row 1.
+  EXPECT_EQ(WorkLine(backend, 5), Cp866ToUtf8(lines[12]));
+  EXPECT_EQ(WorkLine(backend, 5).rfind("               Стратегия X8=", 0), 0u);
+  EXPECT_EQ(WorkLine(backend, 20), Cp866ToUtf8(lines[27]));
+  EXPECT_EQ(WorkLine(backend, 20).rfind("               Стратегия Y10=", 0),
+            0u);
+}
+
+}  // namespace
+}  // namespace matgame
