@@ -1,0 +1,115 @@
+#include "kit/line_input.h"
+
+#include <algorithm>
+
+#include "kit/keys.h"
+
+namespace matgame {
+
+namespace {
+
+constexpr int kFullToneMs = 20;
+constexpr std::uint8_t kDeleteChar = 127;
+
+// Where each character of the line stands: counted in cells of the window
+// from its top-left corner, so a line that wraps keeps its place.
+class LineEcho {
+ public:
+  explicit LineEcho(Screen& screen)
+      : screen_(screen),
+        width_(screen.window().Width()),
+        start_((screen.WhereY() - 1) * width_ + screen.WhereX() - 1) {}
+
+  // Cells from the start up to, not including, the window's last one:
+  // writing there would scroll the window.
+  std::size_t Room() const {
+    int cells = width_ * screen_.window().Height() - start_ - 1;
+    return static_cast<std::size_t>(std::max(cells, 0));
+  }
+
+  void GoTo(std::size_t index) {
+    int cell = start_ + static_cast<int>(index);
+    screen_.GoToXY(cell % width_ + 1, cell / width_ + 1);
+  }
+
+  // Redraws the line from `from` on, blanking what a shorter line left.
+  void Show(const std::string& text, std::size_t from, std::size_t old_size) {
+    GoTo(from);
+    screen_.Write(std::string_view(text).substr(from));
+    if (old_size > text.size())
+      screen_.Write(std::string(old_size - text.size(), ' '));
+  }
+
+ private:
+  Screen& screen_;
+  int width_;
+  int start_;
+};
+
+}  // namespace
+
+std::string ReadLineInput(Console& console, std::size_t max_length) {
+  Screen& screen = console.screen();
+  screen.set_cursor_visible(true);
+  LineEcho echo(screen);
+  const std::size_t limit = std::min(max_length, echo.Room());
+  std::string text;
+  std::size_t cursor = 0;
+
+  for (;;) {
+    const KeyPress key = console.ReadKeyPress();
+    const std::size_t old_size = text.size();
+    std::size_t changed_from = text.size();  // nothing to redraw
+    if (key.ch == 0) {
+      switch (key.scan) {
+        case kScanLeft:
+          if (cursor > 0)
+            --cursor;
+          break;
+        case kScanRight:
+          if (cursor < text.size())
+            ++cursor;
+          break;
+        case kScanHome:
+          cursor = 0;
+          break;
+        case kScanEnd:
+          cursor = text.size();
+          break;
+        case kScanDel:
+          if (cursor < text.size()) {
+            text.erase(cursor, 1);
+            changed_from = cursor;
+          }
+          break;
+        default:
+          break;
+      }
+    } else if (key.ch == kKeyEnter) {
+      echo.GoTo(text.size());
+      screen.WriteLine();
+      return text;
+    } else if (key.ch == kKeyBackspace || key.ch == kDeleteChar) {
+      if (cursor > 0) {
+        text.erase(--cursor, 1);
+        changed_from = cursor;
+      }
+    } else if (key.ch == kKeyEsc) {
+      text.clear();
+      cursor = 0;
+      changed_from = 0;
+    } else if (key.ch >= ' ') {
+      if (text.size() < limit) {
+        text.insert(cursor, 1, static_cast<char>(key.ch));
+        changed_from = cursor++;
+      } else {
+        console.Tone(kToneHz, kFullToneMs);
+      }
+    }
+    if (changed_from < std::max(old_size, text.size()))
+      echo.Show(text, changed_from, old_size);
+    echo.GoTo(cursor);
+  }
+}
+
+}  // namespace matgame
