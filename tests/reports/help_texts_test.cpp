@@ -1,0 +1,304 @@
+// The help texts as the build makes them: their limits, and the worked
+// examples of d2.txt against what this program's solvers give.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "data/game_matrix.h"
+#include "methods/analytic.h"
+#include "methods/iterative.h"
+#include "methods/simplex_tableau.h"
+#include "reduce/dominance.h"
+#include "rt/cp866.h"
+#include "rt/number_text.h"
+#include "tests/support/temp_dir.h"
+
+namespace matgame {
+namespace {
+
+using testing::ReadBytes;
+
+std::string BuiltText(const std::string& name) {
+  return ReadBytes(std::string(MATGAME_TEXT_DIR) + "/" + name);
+}
+
+std::vector<std::string> SplitCrLf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos)
+      end = bytes.size();
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+class HelpTextTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HelpTextTest, IsCp866WithCrLfAndLinesThatFitTheViewer) {
+  const std::string bytes = BuiltText(GetParam());
+  ASSERT_GT(bytes.size(), 1000u) << "missing or nearly empty";
+  ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  int line = 1;
+  std::size_t width = 0;
+  bool cyrillic = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == '\r') {
+      ASSERT_LT(i + 1, bytes.size());
+      ASSERT_EQ(bytes[i + 1], '\n') << "line " << line << ": CR without LF";
+      ++i;
+      ++line;
+      width = 0;
+      continue;
+    }
+    ASSERT_NE(byte, '\n') << "line " << line << ": LF without CR";
+    // Ctrl+Z would end the text early; the others act on the screen.
+    ASSERT_GE(byte, 0x20) << "line " << line << ": control byte " << +byte;
+    cyrillic = cyrillic || byte >= 0x80;
+    ASSERT_LE(++width, 77u) << "line " << line << " is too wide";
+  }
+  EXPECT_TRUE(cyrillic);
+}
+
+TEST_P(HelpTextTest, SaysWhatItsSourceSays) {
+  std::string source =
+      ReadBytes(std::string(MATGAME_SOURCE_DIR) + "/texts/" + GetParam());
+  std::string shown;
+  for (const std::string& line : SplitCrLf(BuiltText(GetParam())))
+    shown += Cp866ToUtf8(line) + "\n";
+  EXPECT_EQ(shown, source) << "nothing dropped or changed by the conversion";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts,
+                         HelpTextTest,
+                         ::testing::Values("d1.txt", "d2.txt", "d4.txt"));
+
+// d2.txt as UTF-8 with each line end and the next line's indent folded
+// into one blank, so that a quoted result may run over a line end.
+std::string FlatD2() {
+  std::string flat;
+  for (const std::string& line : SplitCrLf(BuiltText("d2.txt"))) {
+    std::string text = Cp866ToUtf8(line);
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+      continue;
+    if (!flat.empty())
+      flat += ' ';
+    flat += text.substr(first);
+  }
+  return flat;
+}
+
+std::vector<std::string> D2Lines() {
+  std::vector<std::string> lines;
+  for (const std::string& line : SplitCrLf(BuiltText("d2.txt")))
+    lines.push_back(Cp866ToUtf8(line));
+  return lines;
+}
+
+bool HasLine(const std::string& wanted) {
+  const auto lines = D2Lines();
+  return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+GameMatrix Game(
+    std::initializer_list<std::initializer_list<long double>> rows) {
+  GameMatrix game;
+  int i = 0;
+  for (const auto& row : rows) {
+    ++i;
+    int j = 0;
+    for (long double value : row)
+      game.a[i][++j] = value;
+    game.columns = j;
+  }
+  game.rows = i;
+  return game;
+}
+
+const GameMatrix kExample2 = Game({{3, -1}, {-2, 1}});
+
+std::string F(long double value, int width, int decimals) {
+  return Cp866ToUtf8(FormatFixed(value, width, decimals));
+}
+
+// "X={x1;x2}, Y={y1;y2}, V= v" with the numbers as the result file has them.
+std::string AnalyticQuote(const AnalyticSolution& s) {
+  return "X={" + F(s.x1, 5, 3) + ";" + F(s.x2, 5, 3) + "}, Y={" +
+         F(s.y1, 5, 3) + ";" + F(s.y2, 5, 3) + "}, V= " + F(s.v, 5, 3);
+}
+
+TEST(WorkedExamplesTest, AnalyticResultsAreThoseOfTheSolver) {
+  const std::string d2 = FlatD2();
+  struct Case {
+    const char* what;
+    GameMatrix game;
+  };
+  const Case cases[] = {
+      {"example 1, a saddle point", Game({{2, 3}, {1, 5}})},
+      {"example 3, after the reduction",
+       ReduceGame(Game({{3, 1, 4}, {1, 5, 9}, {2, 6, 5}}))},
+      {"example 4", kExample2},
+  };
+  for (const Case& c : cases) {
+    const AnalyticSolution s = SolveAnalytic(c.game);
+    ASSERT_FALSE(s.zero_divisor) << c.what;
+    EXPECT_NE(d2.find(AnalyticQuote(s)), std::string::npos)
+        << c.what << ": " << AnalyticQuote(s);
+  }
+}
+
+TEST(WorkedExamplesTest, ReductionOfExample3LeavesTheQuotedGame) {
+  const GameMatrix reduced =
+      ReduceGame(Game({{3, 1, 4}, {1, 5, 9}, {2, 6, 5}}));
+  ASSERT_EQ(reduced.RowCount(), 2);
+  ASSERT_EQ(reduced.ColumnCount(), 2);
+  EXPECT_EQ(reduced.a[1][1], 3);
+  EXPECT_EQ(reduced.a[1][2], 1);
+  EXPECT_EQ(reduced.a[2][1], 2);
+  EXPECT_EQ(reduced.a[2][2], 6);
+  const std::string d2 = FlatD2();
+  EXPECT_NE(d2.find("Остается игра 2 x 2: |  3   1 |"), std::string::npos);
+}
+
+// The first column (row) where the smallest column sum (largest row sum)
+// stands: the choice of that iteration.
+int ChosenColumn(const IterativeSolution& s) {
+  int best = 1;
+  for (int j = 2; j <= s.columns; ++j)
+    if (s.column_sums[j] < s.column_sums[best])
+      best = j;
+  return best;
+}
+int ChosenRow(const IterativeSolution& s) {
+  int best = 1;
+  for (int i = 2; i <= s.rows; ++i)
+    if (s.row_sums[i] > s.row_sums[best])
+      best = i;
+  return best;
+}
+
+TEST(WorkedExamplesTest, IterationTableFollowsTheSolverStepByStep) {
+  int played = 1;
+  for (int k = 1; k <= 5; ++k) {
+    const IterativeSolution s = IterateByCount(kExample2, k);
+    const std::string line = F(k, 5, 0) + F(played, 6, 0) +
+                             F(s.column_sums[1], 7, 0) +
+                             F(s.column_sums[2], 5, 0) +
+                             F(ChosenColumn(s), 9, 0) + F(s.row_sums[1], 8, 0) +
+                             F(s.row_sums[2], 5, 0) + F(ChosenRow(s), 9, 0) +
+                             F(s.lower_bound, 10, 3) + F(s.upper_bound, 8, 3);
+    EXPECT_TRUE(HasLine(line)) << "iteration " << k << ": " << line;
+    played = ChosenRow(s);
+  }
+}
+
+TEST(WorkedExamplesTest, IterationCountTableIsTheSolvers) {
+  for (int count : {10, 100, 999}) {
+    const IterativeSolution s = IterateByCount(kExample2, count);
+    const std::string line =
+        F(count, 10, 0) + F(s.lower_bound, 11, 3) + F(s.upper_bound, 8, 3) +
+        F(s.average, 9, 3) + "   (" + F(s.x[1], 0, 3) + "; " + F(s.x[2], 0, 3) +
+        ")  (" + F(s.y[1], 0, 3) + "; " + F(s.y[2], 0, 3) + ")";
+    EXPECT_TRUE(HasLine(line)) << count << " iterations: " << line;
+  }
+  const IterativeSolution last = IterateByCount(kExample2, 999);
+  EXPECT_NE(FlatD2().find("после 999 итераций границы цены игры " +
+                          F(last.lower_bound, 0, 3) + " и " +
+                          F(last.upper_bound, 0, 3) + "."),
+            std::string::npos);
+}
+
+TEST(WorkedExamplesTest, AccuracyRunIsTheSolvers) {
+  const IterativeSolution s = IterateByAccuracy(kExample2, 0.5L);
+  const std::string quote =
+      "точностью 0.5 программа делает " + std::to_string(s.iterations) +
+      " итерации: границы " + F(s.lower_bound, 0, 3) + " и " +
+      F(s.upper_bound, 0, 3) + ", точность " + F(s.spread, 0, 3) + ".";
+  EXPECT_NE(FlatD2().find(quote), std::string::npos) << quote;
+}
+
+// The last tableau block of a protocol (its header, the constraint rows and
+// the Z row, right blanks trimmed, as UTF-8): the lines before the shift
+// and value lines that end the file.
+std::vector<std::string> LastBlock(const SimplexSolution& s) {
+  const std::size_t size = s.protocol.size();
+  const std::size_t lines = static_cast<std::size_t>(s.tableau.m) + 2;
+  std::vector<std::string> block;
+  for (std::size_t i = size - 2 - lines; i < size - 2; ++i) {
+    std::string line = Cp866ToUtf8(s.protocol[i]);
+    while (!line.empty() && line.back() == ' ')
+      line.pop_back();
+    block.push_back(line);
+  }
+  return block;
+}
+
+// The strategies read from the final tableau the way d2.txt teaches.
+struct LpStrategies {
+  std::vector<long double> x, y;
+};
+LpStrategies FromTableau(const SimplexSolution& s) {
+  const SimplexTableau& t = s.tableau;
+  LpStrategies out;
+  out.y.assign(static_cast<std::size_t>(t.n), 0);
+  for (int r = 1; r <= t.m; ++r)
+    if (t.basis[r] <= t.n)
+      out.y[static_cast<std::size_t>(t.basis[r] - 1)] = t.cell[r][0] * s.value;
+  for (int i = 1; i <= t.m; ++i)
+    out.x.push_back(t.cell[t.ZRow()][t.n + i] * s.value);
+  return out;
+}
+
+TEST(WorkedExamplesTest, SimplexExampleQuotesTheFinalTableau) {
+  testing::TempDir dir;  // the solver writes its scratch file here
+  const SimplexSolution s = SolveGameBySimplex(kExample2);
+  ASSERT_EQ(s.end, SimplexEnd::kOptimal);
+  const std::string d2 = FlatD2();
+  EXPECT_NE(d2.find("Сдвиг c = " + F(s.shift, 0, 0) + ", сдвинутая матрица"),
+            std::string::npos);
+  for (const std::string& line : LastBlock(s))
+    EXPECT_TRUE(HasLine(line)) << "tableau line: " << line;
+  EXPECT_NE(d2.find("v' = 15/7 = " + F(s.value, 0, 6) + ";"),
+            std::string::npos);
+  EXPECT_NE(d2.find("v = v' - 2 = " + F(s.value - s.shift, 0, 3) + ";"),
+            std::string::npos);
+  const LpStrategies p = FromTableau(s);
+  EXPECT_NE(d2.find("y1 = 0.1333 * 15/7 = " + F(p.y[0], 0, 3)),
+            std::string::npos);
+  EXPECT_NE(d2.find("y2 = 0.3333 * 15/7 = " + F(p.y[1], 0, 3)),
+            std::string::npos);
+  EXPECT_NE(d2.find("x1 = 0.2000 * 15/7 = " + F(p.x[0], 0, 3)),
+            std::string::npos);
+  EXPECT_NE(d2.find("x2 = 0.2667 * 15/7 = " + F(p.x[1], 0, 3)),
+            std::string::npos);
+  // The same game by the analytic method, as section 8 says.
+  const AnalyticSolution a = SolveAnalytic(kExample2);
+  EXPECT_EQ(F(a.x1, 0, 3), F(p.x[0], 0, 3));
+  EXPECT_EQ(F(a.y2, 0, 3), F(p.y[1], 0, 3));
+}
+
+TEST(WorkedExamplesTest, SimplexOnTheUnreducedExample3GivesTheSameSolution) {
+  testing::TempDir dir;
+  const SimplexSolution s =
+      SolveGameBySimplex(Game({{3, 1, 4}, {1, 5, 9}, {2, 6, 5}}));
+  ASSERT_EQ(s.end, SimplexEnd::kOptimal);
+  EXPECT_EQ(s.shift, 0);
+  const LpStrategies p = FromTableau(s);
+  const std::string quote = "цена игры v' = " + F(s.value, 0, 6) +
+                            " (сдвига нет), X* = (" + F(p.x[0], 0, 3) + "; " +
+                            F(p.x[1], 0, 3) + "; " + F(p.x[2], 0, 3) +
+                            "), Y* = (" + F(p.y[0], 0, 3) + "; " +
+                            F(p.y[1], 0, 3) + "; " + F(p.y[2], 0, 3) + ")";
+  EXPECT_NE(FlatD2().find(quote), std::string::npos) << quote;
+}
+
+}  // namespace
+}  // namespace matgame
