@@ -144,6 +144,19 @@ def test_ctrl_c_restores_terminal(s):
     assert_terminal_sane(s)
 
 
+@session(files={"dannie.txt": b" 0  2  0  2 \r\n   1.000 abc\r\n"})
+def test_run_time_error_reported_after_restore(s):
+    wait_menu(s)
+    s.type("р")  # the reduction reads the game: "abc" is not a number
+    s.wait_for("Данные введены матрицей")
+    s.keys("Enter")
+    assert s.wait_exit() == 106
+    s.wait_until(lambda rows: any(
+        r.startswith("Runtime error 106 at ") and r.rstrip().endswith(".")
+        for r in rows), "the report")
+    assert_terminal_sane(s)
+
+
 @session(term="vt100")
 def test_menu_without_colours(s):
     wait_menu(s)
