@@ -1,0 +1,174 @@
+#include "reports/printing.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kit/screen.h"
+#include "rt/cp866.h"
+#include "rt/printer.h"
+#include "rt/program_files.h"
+#include "rt/run_error.h"
+#include "ui/screen_layout.h"
+
+namespace matgame {
+
+namespace {
+
+constexpr std::string_view kMainPartTitle =
+    "П Е Ч А Т Ь  О П И С А Н И Я  О С Н О В Н О Й  Ч А С Т И  Л А Б. Р А Б О Т Ы"_cp;
+constexpr std::string_view kResultsTitle =
+    "П Е Ч А Т Ь   Р Е З У Л Ь Т А Т О В   В Ы Ч И С Л Е Н И Я "_cp;
+constexpr std::string_view kResultFileTitle =
+    "П Е Ч А Т Ь  Р Е З У Л Ь Т А Т О В  В Ы Ч И С Л Е Н И Я. Ф А Й Л:"_cp;
+constexpr int kQuestionToneMs = 80;
+
+void OpenMessageBox(Console& console, int x1, int y, int x2) {
+  OpenShadowBox(console, x1, y, x2, y, 5, 15, 0x5F, 0x5F);
+}
+
+void SoundQuestionTone(Console& console) {
+  console.Tone(kToneHz, kQuestionToneMs);
+}
+
+void ShowTitle(Console& console,
+               int column,
+               std::string_view title,
+               std::string_view name = {}) {
+  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
+  Screen& screen = console.screen();
+  screen.GoToXY(column, 1);
+  screen.Write(title);
+  screen.Write(name);
+}
+
+void ShowClearedWorkArea(Console& console) {
+  ShowWorkArea(console);
+  console.screen().ClearWindow();
+}
+
+void ToWholeScreen(Console& console) {
+  Screen& screen = console.screen();
+  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
+  screen.SetTextColor(7);
+  screen.SetTextBackground(0);
+}
+
+// The chooser's answer as a result file; nothing when the user leaves.
+std::optional<std::string_view> ChooseResultFile(Console& console) {
+  for (;;) {
+    switch (ChooseResultsToPrint(console)) {
+      case 1:
+        return "2x2.txt";
+      case 2:
+        switch (ChooseIterResults(console)) {
+          case 1:
+            return "iter.txt";
+          case 2:
+            return "iter_toc.txt";
+          default: {
+            // Off with both choosers; the first one is drawn again.
+            Screen& screen = console.screen();
+            const Rect work = screen.window();
+            screen.SetWindow(10, 8, 70, 18);
+            screen.ClearWindow();
+            screen.SetWindow(work.x1, work.y1, work.x2, work.y2);
+            break;
+          }
+        }
+        break;
+      case 3:
+        return "simpl.txt";
+      default:
+        return std::nullopt;
+    }
+  }
+}
+
+}  // namespace
+
+PrintAnswer AskToPrint(Console& console) {
+  OpenMessageBox(console, 22, 7, 58);
+  console.screen().GoToXY(5, 1);
+  console.screen().Write("Вывести на печать ? (Y/N)"_cp);
+  SoundQuestionTone(console);
+  switch (console.ReadKeyPress().ch) {
+    case 'Y':
+    case 'y':
+      return PrintAnswer::kYes;
+    case 'N':
+    case 'n':
+      return PrintAnswer::kNo;
+    default:
+      return PrintAnswer::kOther;
+  }
+}
+
+void PrintCopy(Console& console, TextReader& source, int box_row) {
+  Printer printer = Printer::Open();
+  OpenMessageBox(console, 15, box_row, 65);
+  console.screen().GoToXY(2, 1);
+  console.screen().Write("Подготовьте принтер для печати и нажмите <ENTER>"_cp);
+  SoundQuestionTone(console);
+  console.ReadKeyPress();
+  std::string line;  // the copy buffer
+  while (!source.AtEnd()) {
+    source.ReadLine(line, kPrintLineLimit);
+    printer.WriteLine(line);
+  }
+  printer.Close();
+}
+
+void ShowReturnBox(Console& console) {
+  OpenMessageBox(console, 12, 21, 68);
+  console.screen().GoToXY(1, 1);
+  console.screen().Write(
+      "Для возвращения в главное меню нажмите любую клавишу..."_cp);
+  SoundQuestionTone(console);
+  console.ReadKeyPress();
+  ToWholeScreen(console);
+}
+
+void PrintMainPart(Console& console) {
+  console.screen().ClearWindow();
+  ShowTitle(console, 1, kMainPartTitle);
+  ShowClearedWorkArea(console);
+  if (AskToPrint(console) == PrintAnswer::kYes) {
+    std::optional<TextReader> text = OpenProgramText("d3.txt");
+    if (!text)
+      ThrowRunError(kFileNotFound, "PrintMainPart");
+    PrintCopy(console, *text, 10);
+  }
+  ShowReturnBox(console);
+}
+
+void PrintResults(Console& console) {
+  for (;;) {
+    console.screen().ClearWindow();
+    ShowTitle(console, 11, kResultsTitle);
+    ShowClearedWorkArea(console);
+    const std::optional<std::string_view> name = ChooseResultFile(console);
+    if (!name)
+      break;
+    std::optional<TextReader> file = TextReader::Open(*name);
+    if (!file) {
+      ReportMissingFile(console);
+      continue;
+    }
+    ShowClearedWorkArea(console);
+    ShowTitle(console, 1, kResultFileTitle, *name);
+    const PrintAnswer answer = AskToPrint(console);
+    if (answer == PrintAnswer::kNo)
+      continue;
+    if (answer == PrintAnswer::kYes)
+      PrintCopy(console, *file, 11);
+    break;
+  }
+  Screen& screen = console.screen();
+  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
+  screen.ClearWindow();
+  screen.SetTextColor(7);
+  screen.SetTextBackground(0);
+}
+
+}  // namespace matgame

@@ -1,0 +1,195 @@
+#include "reports/title_page.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "kit/line_input.h"
+#include "kit/screen.h"
+#include "reports/printing.h"
+#include "rt/cp866.h"
+#include "rt/program_files.h"
+#include "rt/run_error.h"
+#include "ui/screen_layout.h"
+
+namespace matgame {
+
+namespace {
+
+constexpr std::string_view kTemplateName = "tit.txt";
+constexpr std::size_t kTemplateLines = 58;
+constexpr std::size_t kTemplateLineLimit = 80;
+
+struct Field {
+  std::size_t line;   // from 1
+  std::size_t first;  // position from 1
+  std::size_t width;
+};
+constexpr Field kGroupField = {40, 50, kGroupLength};
+constexpr Field kStudentField = {42, 53, kStudentNameLength};
+
+constexpr std::string_view kTitle =
+    "С О З Д А Н И Е   И   П Е Ч А Т Ь   Т И Т У Л Ь Н О Г О   Л И С Т А "_cp;
+constexpr std::string_view kFileNamePrompt =
+    "Имя выходного файла (любое)==>  "_cp;
+constexpr std::string_view kStudentPrompt =
+    "Ф.И.О студента (Лемтов Т.Т.)==> "_cp;
+constexpr std::string_view kGroupPrompt = "Номер группы ( 439-1 )==>       "_cp;
+constexpr std::string_view kHasFolderMessage =
+    "Нужно имя файла без папки (без /, \\ и ..)"_cp;
+constexpr std::string_view kIsTemplateMessage =
+    "Это имя шаблона титульного листа, нужно другое имя"_cp;
+
+constexpr int kPromptColumn = 15;
+constexpr int kFileNameRow = 3;
+constexpr int kStudentRow = 5;
+constexpr int kGroupRow = 7;
+constexpr int kMessageRow = 4;
+constexpr int kCreatedRow = 11;
+constexpr int kRefusalToneMs = 80;
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i]))
+      return false;
+  return true;
+}
+
+void PutField(std::string& line, const Field& field, std::string_view text) {
+  for (std::size_t k = 0; k < field.width; ++k) {
+    const std::size_t pos = field.first - 1 + k;
+    if (pos >= line.size())
+      return;  // a line's length never changes
+    line[pos] = k < text.size() ? text[k] : ' ';
+  }
+}
+
+// The prompt at (15, row) of the work area and the answer typed after it,
+// kept to `length` characters. The typing stays on the prompt's row.
+std::string Ask(Console& console,
+                int row,
+                std::string_view prompt,
+                std::size_t length) {
+  Screen& screen = console.screen();
+  screen.GoToXY(kPromptColumn, row);
+  screen.Write(prompt);
+  const int room = screen.window().Width() - screen.WhereX();
+  std::string answer =
+      ReadLineInput(console, static_cast<std::size_t>(std::max(room, 1)));
+  if (answer.size() > length)
+    answer.resize(length);
+  return answer;
+}
+
+void ClearRow(Screen& screen, int row) {
+  screen.GoToXY(kPromptColumn, row);
+  screen.ClearToEndOfLine();
+}
+
+// Asks until the name is one the title page may be written under.
+std::string AskFileName(Console& console) {
+  Screen& screen = console.screen();
+  for (;;) {
+    std::string name =
+        Ask(console, kFileNameRow, kFileNamePrompt, kTitleFileNameLength);
+    const TitleFileNameCheck check = CheckTitleFileName(name);
+    ClearRow(screen, kMessageRow);
+    if (check == TitleFileNameCheck::kOk)
+      return name;
+    ClearRow(screen, kFileNameRow);
+    if (check != TitleFileNameCheck::kEmpty) {
+      screen.GoToXY(kPromptColumn, kMessageRow);
+      screen.Write(check == TitleFileNameCheck::kHasFolder
+                       ? kHasFolderMessage
+                       : kIsTemplateMessage);
+      console.Tone(kToneHz, kRefusalToneMs);
+    }
+  }
+}
+
+}  // namespace
+
+TitleFileNameCheck CheckTitleFileName(std::string_view name) {
+  if (name.find_first_not_of(' ') == std::string_view::npos)
+    return TitleFileNameCheck::kEmpty;
+  if (name.find_first_of("/\\") != std::string_view::npos || name == "." ||
+      name == "..")
+    return TitleFileNameCheck::kHasFolder;
+  if (EqualsIgnoringCase(name, kTemplateName))
+    return TitleFileNameCheck::kIsTemplate;
+  return TitleFileNameCheck::kOk;
+}
+
+void WriteTitlePage(TextReader& tmpl,
+                    TextWriter& out,
+                    std::string_view student,
+                    std::string_view group) {
+  std::array<std::string, kTemplateLines> store;
+  std::size_t count = 0;
+  while (count < kTemplateLines && !tmpl.AtEnd())
+    tmpl.ReadLine(store[count++], kTemplateLineLimit);
+  if (count >= kStudentField.line)
+    PutField(store[kStudentField.line - 1], kStudentField, student);
+  if (count >= kGroupField.line)
+    PutField(store[kGroupField.line - 1], kGroupField, group);
+  for (std::size_t i = 0; i < count; ++i)
+    out.WriteLine(store[i]);
+  std::string line;  // the copy buffer
+  while (!tmpl.AtEnd()) {
+    tmpl.ReadLine(line, kTemplateLineLimit);
+    out.WriteLine(line);
+  }
+}
+
+void MakeTitlePage(Console& console) {
+  Screen& screen = console.screen();
+  screen.ClearWindow();
+  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
+  screen.GoToXY(7, 1);
+  screen.Write(kTitle);
+  ShowWorkArea(console);
+  screen.ClearWindow();
+
+  const std::string name = AskFileName(console);
+  const std::string student =
+      Ask(console, kStudentRow, kStudentPrompt, kStudentNameLength);
+  const std::string group = Ask(console, kGroupRow, kGroupPrompt, kGroupLength);
+  screen.WriteLine();
+  screen.Write("               Минуточку..."_cp);
+  screen.WriteLine();
+  screen.WriteLine();
+
+  // The name is typed in CP866; the folder shows it as the user typed it.
+  const std::string file_name = Cp866ToUtf8(name);
+  {
+    std::optional<TextReader> tmpl = OpenProgramText(kTemplateName);
+    if (!tmpl)
+      ThrowRunError(kFileNotFound, "MakeTitlePage");
+    TextWriter out(file_name);
+    WriteTitlePage(*tmpl, out, student, group);
+    out.Commit();
+  }
+
+  screen.GoToXY(1, kCreatedRow);
+  screen.Write("               Файл "_cp);
+  screen.Write(name);
+  screen.Write(" создан."_cp);
+  screen.WriteLine();
+
+  if (AskToPrint(console) == PrintAnswer::kYes) {
+    std::optional<TextReader> page = TextReader::Open(file_name);
+    if (!page)
+      ThrowRunError(kFileNotFound, "MakeTitlePage");
+    PrintCopy(console, *page, 10);
+  }
+  ShowReturnBox(console);
+}
+
+}  // namespace matgame
