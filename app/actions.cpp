@@ -2,6 +2,8 @@
 #include "app/main_menu.h"
 #include "data/enter_formula.h"
 #include "data/enter_matrix.h"
+#include "methods/analytic_screen.h"
+#include "methods/iterative_screen.h"
 #include "methods/simplex.h"
 #include "reduce/reduce_by_dominance.h"
 #include "reports/viewers.h"
@@ -22,6 +24,8 @@ ActionTable MainActions() {
       {11, EnterMatrix},
       {12, EnterFormula},
       {2, ReduceByDominance},
+      {31, SolveAnalytic2x2},
+      {32, SolveIterative},
       {33, SolveSimplex},
       {41, View("2x2.txt")},
       {42, [](Console& console) { ViewIterativeResults(console, ""); }},
