@@ -112,7 +112,6 @@ struct TerminalBackend::State {
   int cursor_y = 1;
   bool cursor_visible = true;
   int shown_cursor_visibility = -1;
-  bool notice_shown = false;
 
   Look LookOf(std::uint8_t attr);
   Look Compute(std::uint8_t attr);
@@ -185,7 +184,6 @@ void TerminalBackend::State::ShowNotice() {
   }
   move(0, 0);
   refresh();
-  notice_shown = true;
   shown_valid = false;
 }
 
@@ -194,10 +192,8 @@ void TerminalBackend::State::Flush() {
     ShowNotice();
     return;
   }
-  if (!shown_valid) {
-    erase();
-    notice_shown = false;
-  }
+  if (!shown_valid)
+    erase();  // also what lies beyond 80x25 on a larger terminal
   for (int y = 0; y < Screen::kHeight; ++y) {
     for (int x = 0; x < Screen::kWidth; ++x) {
       const std::size_t i = static_cast<std::size_t>(y * Screen::kWidth + x);
@@ -415,9 +411,10 @@ KeyPress TerminalBackend::NextKey() {
     if (got == ERR) {
       if (errno == EINTR)
         continue;
-      // Input keeps failing: the terminal is gone (end of file, hang-up).
+      // Input keeps failing: the terminal is gone (end of file, hang-up
+      // ignored).
       if (++failures > 100)
-        std::raise(SIGHUP);
+        throw TerminalSetupError("The terminal has gone: no more input.");
       SleepMs(10);
       continue;
     }

@@ -11,8 +11,8 @@
 namespace matgame {
 
 // The terminal cannot be used (no UTF-8 locale, unknown terminal type, no
-// terminal at all). what() is a message for the user; the terminal is left
-// as it was.
+// terminal at all), or has gone while reading keys. what() is a message for
+// the user, to print once the back end is destroyed.
 class TerminalSetupError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
