@@ -1,6 +1,7 @@
 # make run: build and start the program in run/ (the student's working folder)
 # make test: build with sanitizers and run every test
 # make build: build the program at build/matgame
+# make fuzz [SECONDS=n]: run each fuzzer longer; make bench: benchmarks
 
 JOBS ?= $(shell nproc)
 
@@ -25,6 +26,14 @@ test: deps
 
 fuzz: deps
 	tools/run-fuzzers.sh $(or $(SECONDS),300)
+
+# Speed and size figures: the simplex benchmark, and the bytes the terminal
+# back end sends per key.
+bench: build
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMATGAME_BENCH=ON
+	cmake --build build-bench --target bench_simplex -j $(JOBS)
+	build-bench/bench/bench_simplex
+	python3 tests/e2e/bytes_per_key.py build/matgame
 
 clean:
 	rm -rf build build-test build-fuzz build-bench
