@@ -15,9 +15,9 @@ inline constexpr std::size_t kLineInputLimit = 127;
 
 // Reads a line (CP866) echoed from the cursor in the attribute in force,
 // wrapping at the window's right edge. At most `max_length` characters, and
-// never more than fit between the cursor and the window's last cell, so the
-// window never scrolls; a key beyond that beeps. Enter leaves the cursor at
-// the start of the next line.
+// never more than fit between the cursor and the window's last cell, so
+// typing never scrolls the window; a key beyond that beeps. Enter ends the
+// line on the screen too: the cursor goes to the start of the next line.
 std::string ReadLineInput(Console& console,
                           std::size_t max_length = kLineInputLimit);
 

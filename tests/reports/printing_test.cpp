@@ -1,0 +1,234 @@
+#include "reports/printing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/keys.h"
+#include "rt/cp866.h"
+#include "rt/printer.h"
+#include "rt/run_error.h"
+#include "tests/reports/print_test_support.h"
+
+namespace matgame {
+namespace {
+
+using testing::FileOf;
+using testing::WriteBytes;
+
+constexpr const char* kReturnBox =
+    "Для возвращения в главное меню нажмите любую клавишу...";
+constexpr const char* kPrinterBox =
+    "Подготовьте принтер для печати и нажмите <ENTER>";
+constexpr const char* kQuestion = "Вывести на печать ? (Y/N)";
+constexpr const char* kFirstChooserItem =
+    " Печать результатов вычисления аналитического метода ";
+constexpr const char* kIterChooserItem =
+    " Результат вычисления с заданным числом итераций ";
+
+int ErrorCodeOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunError& error) {
+    return error.code();
+  }
+  return 0;
+}
+
+// ---- The device "PRN" ------------------------------------------------------
+
+TEST(PrinterTest, LinesReachTheDeviceAsUtf8OneWriteEach) {
+  testing::RecordingPrinter recorder;
+  Printer printer = Printer::Open();
+  printer.WriteLine("Цена игры V = 1.5"_cp);
+  printer.WriteLine("");
+  // A form feed, an escape and a bell are glyphs on paper as on the screen.
+  printer.WriteLine("\x0C\x1B\x07 \xB3\xCD\xF0");
+  EXPECT_FALSE(recorder.jobs()[0].closed);
+  printer.Close();
+  ASSERT_EQ(recorder.jobs().size(), 1u);
+  EXPECT_EQ(
+      recorder.jobs()[0].writes,
+      (std::vector<std::string>{"Цена игры V = 1.5\n", "\n", "♀←• │═Ё\n"}));
+  EXPECT_TRUE(recorder.jobs()[0].closed);
+  EXPECT_EQ(ErrorCodeOf([&] { printer.WriteLine("late"); }), 103);
+}
+
+// ---- PrintMainPart ---------------------------------------------------------
+
+class PrintMainPartTest : public testing::PrintTest {};
+
+TEST_F(PrintMainPartTest, YesPrintsEveryLineCutTo80) {
+  const std::string long_line =
+      std::string("Ж"_cp) + std::string(99, 'a');  // 100 characters
+  WriteBytes("d3.txt",
+             FileOf({"Основная часть"_cp.data(), long_line, "", "\x0C"}) +
+                 "\x1Atail after Ctrl+Z\r\n");
+  backend.Type("y");
+  backend.PressExtended(kScanF1);  // the printer box takes any key
+  backend.Type("z");
+  PrintMainPart(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  ASSERT_EQ(printer.jobs().size(), 1u);
+  EXPECT_TRUE(printer.jobs()[0].closed);
+  EXPECT_EQ(
+      printer.jobs()[0].writes,
+      (std::vector<std::string>{
+          "Основная часть\n", "Ж" + std::string(79, 'a') + "\n", "\n", "♀\n"}));
+  EXPECT_TRUE(WasShown(
+      "П Е Ч А Т Ь  О П И С А Н И Я  О С Н О В Н О Й  Ч А С Т И  Л А Б. Р А "
+      "Б О Т Ы",
+      2, 2));
+  EXPECT_TRUE(WasShown(kQuestion, 26, 7));
+  EXPECT_TRUE(WasShown(kPrinterBox, 16, 10));
+  EXPECT_TRUE(WasShown(kReturnBox, 12, 21));
+  // A tone before each of the three waits.
+  ASSERT_EQ(backend.tones().size(), 3u);
+  for (const auto& tone : backend.tones()) {
+    EXPECT_EQ(tone.hz, 200);
+    EXPECT_EQ(tone.ms, 80);
+  }
+}
+
+TEST_F(PrintMainPartTest, OtherKeysSkipPrinting) {
+  WriteBytes("d3.txt", FileOf({"text"}));
+  for (const char* key : {"n", "N", "q", "\r"}) {
+    backend.Type(std::string(key) + " ");
+    PrintMainPart(console);
+    EXPECT_EQ(backend.KeysLeft(), 0u) << key;
+  }
+  EXPECT_TRUE(printer.jobs().empty());
+  EXPECT_TRUE(WasShown(kReturnBox, 12, 21));
+  EXPECT_EQ(console.screen().window(), (Rect{1, 1, 80, 25}));
+  EXPECT_EQ(console.screen().text_attr(), 0x07);
+}
+
+TEST_F(PrintMainPartTest, MissingTextWithNReturnsNormally) {
+  backend.Type("N ");
+  PrintMainPart(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_TRUE(printer.jobs().empty());
+}
+
+TEST_F(PrintMainPartTest, MissingTextWithYStopsWithError2) {
+  backend.Type("Y  ");
+  EXPECT_EQ(ErrorCodeOf([&] { PrintMainPart(console); }), 2);
+  EXPECT_TRUE(printer.jobs().empty());
+}
+
+// ---- PrintResults ----------------------------------------------------------
+
+class PrintResultsTest : public testing::PrintTest {
+ protected:
+  void ChooseItem(int item) {
+    for (int i = 1; i < item; ++i)
+      backend.PressExtended(kScanDown);
+    backend.Type("\r");
+  }
+};
+
+struct ResultChoice {
+  std::vector<int> items;  // in the first chooser, then the iterative one
+  const char* file;
+};
+
+class PrintResultFileTest : public PrintResultsTest,
+                            public ::testing::WithParamInterface<ResultChoice> {
+};
+
+TEST_P(PrintResultFileTest, YesPrintsTheChosenFileAndLeaves) {
+  const std::string file = GetParam().file;
+  // Simplex protocols are up to 225 characters wide.
+  const std::string wide = std::string(150, '-') + std::string(75, '=');
+  WriteBytes(file, FileOf({"Результат "_cp.data() + file, wide}));
+  for (const char* other : {"2x2.txt", "iter.txt", "iter_toc.txt", "simpl.txt"})
+    if (other != file)
+      WriteBytes(other, FileOf({"wrong file"}));
+  for (int item : GetParam().items)
+    ChooseItem(item);
+  backend.Type("Y\x1b");  // Esc too goes on from the printer box
+  PrintResults(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+
+  ASSERT_EQ(printer.jobs().size(), 1u);
+  EXPECT_TRUE(printer.jobs()[0].closed);
+  EXPECT_EQ(printer.jobs()[0].writes,
+            (std::vector<std::string>{"Результат " + file + "\n",
+                                      std::string(80, '-') + "\n"}));
+  EXPECT_TRUE(WasShown(
+      "П Е Ч А Т Ь   Р Е З У Л Ь Т А Т О В   В Ы Ч И С Л Е Н И Я ", 12, 2));
+  EXPECT_TRUE(WasShown(
+      "П Е Ч А Т Ь  Р Е З У Л Ь Т А Т О В  В Ы Ч И С Л Е Н И Я. Ф А Й Л:" +
+          file,
+      2, 2));
+  EXPECT_TRUE(WasShown(kPrinterBox, 16, 11));
+  // No return box here; the screen is left cleared.
+  EXPECT_FALSE(WasShown(kReturnBox, 12, 21));
+  EXPECT_EQ(console.screen().window(), (Rect{1, 1, 80, 25}));
+  EXPECT_EQ(console.screen().text_attr(), 0x07);
+  for (const std::string& row : ScreenText(console.screen()))
+    EXPECT_EQ(row, std::string(80, ' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files,
+                         PrintResultFileTest,
+                         ::testing::Values(ResultChoice{{1}, "2x2.txt"},
+                                           ResultChoice{{2, 1}, "iter.txt"},
+                                           ResultChoice{{2, 2}, "iter_toc.txt"},
+                                           ResultChoice{{3}, "simpl.txt"}));
+
+TEST_F(PrintResultsTest, NGoesBackToTheChooser) {
+  WriteBytes("2x2.txt", FileOf({"a"}));
+  ChooseItem(1);
+  backend.Type("n");
+  ChooseItem(4);
+  PrintResults(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_TRUE(printer.jobs().empty());
+  const int question = FirstShown(kQuestion, 26, 7);
+  ASSERT_GE(question, 0);
+  // The wait after the question shows the chooser again.
+  EXPECT_EQ(Cells(backend.snapshots.at(question + 1), 13, 9, 53),
+            kFirstChooserItem);
+}
+
+TEST_F(PrintResultsTest, OtherKeyLeavesAtOnce) {
+  WriteBytes("2x2.txt", FileOf({"a"}));
+  ChooseItem(1);
+  backend.Type("q");  // the script ends here: another chooser would throw
+  PrintResults(console);
+  EXPECT_TRUE(printer.jobs().empty());
+}
+
+TEST_F(PrintResultsTest, MissingFileIsReportedAndTheChooserComesBack) {
+  ChooseItem(3);
+  backend.Type(" ");
+  ChooseItem(4);
+  PrintResults(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  const int report = FirstShown(" На диске нет нужного файла...", 25, 9);
+  ASSERT_GE(report, 0);
+  EXPECT_EQ(Cells(backend.snapshots.at(report + 1), 13, 9, 53),
+            kFirstChooserItem);
+  EXPECT_EQ(Cells(backend.snapshots.at(report + 1), 12, 2, 20),
+            "П Е Ч А Т Ь   Р Е З ");
+  EXPECT_TRUE(printer.jobs().empty());
+}
+
+TEST_F(PrintResultsTest, IterativeChooserExitClearsAndAsksAgain) {
+  ChooseItem(2);
+  ChooseItem(3);
+  ChooseItem(4);
+  PrintResults(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  const int iter = FirstShown(kIterChooserItem, 17, 12);
+  ASSERT_GE(iter, 0);
+  // Three keys later (Down, Down, Enter) the first chooser is alone again.
+  const auto& again = backend.snapshots.at(iter + 3);
+  EXPECT_EQ(Cells(again, 13, 9, 53), kFirstChooserItem);
+  EXPECT_EQ(Cells(again, 14, 14, 50), std::string(50, ' '));
+}
+
+}  // namespace
+}  // namespace matgame

@@ -1,0 +1,281 @@
+#include "reports/title_page.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "rt/cp866.h"
+#include "rt/run_error.h"
+#include "tests/reports/print_test_support.h"
+
+namespace matgame {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileOf;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+constexpr int kCreatedRow = 15;  // work-area row 11
+constexpr int kMessageRow = 8;   // work-area row 4
+
+// A template of `count` lines "line N", with lines 40 and 42 made of dots so
+// that every character a field writes shows.
+std::vector<std::string> Template(int count) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= count; ++i)
+    lines.push_back("line " + std::to_string(i));
+  if (count >= 40)
+    lines[39] = std::string(60, '.');
+  if (count >= 42)
+    lines[41] = std::string(75, '.');
+  return lines;
+}
+
+std::set<std::string> FilesHere() {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator("."))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+class TitlePageTest : public testing::PrintTest {
+ protected:
+  // Types the three answers, then `answer` to the print question and a key
+  // for each box that follows.
+  void Answer(std::string_view name,
+              std::string_view student,
+              std::string_view group,
+              std::string_view after = "q ") {
+    backend.Type(std::string(name) + "\r" + std::string(student) + "\r" +
+                 std::string(group) + "\r" + std::string(after));
+  }
+};
+
+TEST_F(TitlePageTest, FieldsAndCutsInTheirExactPlaces) {
+  std::vector<std::string> tmpl = Template(70);
+  tmpl[2] = std::string(95, 'w');   // a store line longer than 80
+  tmpl[64] = std::string(90, 'z');  // a copied line longer than 80
+  WriteBytes("tit.txt", FileOf(tmpl));
+  // A file name of 20 characters, a name of 11, a group of 9.
+  Answer("titlepage_report.txt", "Иванов И.И.", "439-1abcd");
+  MakeTitlePage(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+
+  std::vector<std::string> expected = tmpl;
+  expected[2].resize(80);
+  expected[64].resize(80);
+  expected[39] = std::string(49, '.') + "439-1ab" + "....";
+  expected[41] = std::string(52, '.') + std::string("Иванов И.И."_cp) +
+                 std::string(9, ' ') + "...";
+  EXPECT_EQ(ReadBytes("titlepage_repor"), FileOf(expected));
+  EXPECT_EQ(FilesHere(), (std::set<std::string>{"tit.txt", "titlepage_repor"}));
+  EXPECT_EQ(ReadBytes("tit.txt"), FileOf(tmpl));
+
+  EXPECT_TRUE(
+      WasShown("               Файл titlepage_repor создан.", 2, kCreatedRow));
+  EXPECT_TRUE(WasShown("               Минуточку...", 2, 13));
+  // Answered Q: nothing printed, the return box came.
+  EXPECT_TRUE(printer.jobs().empty());
+  EXPECT_TRUE(WasShown(
+      "Для возвращения в главное меню нажмите любую клавишу...", 12, 21));
+  EXPECT_EQ(console.screen().window(), (Rect{1, 1, 80, 25}));
+  EXPECT_EQ(console.screen().text_attr(), 0x07);
+}
+
+TEST_F(TitlePageTest, ScreenTextsAndPrompts) {
+  WriteBytes("tit.txt", FileOf(Template(58)));
+  Answer("a.txt", "S", "G");
+  MakeTitlePage(console);
+  const auto& first = backend.snapshots.front();
+  EXPECT_EQ(Cells(first, 8, 2, 68),
+            "С О З Д А Н И Е   И   П Е Ч А Т Ь   Т И Т У Л Ь Н О Г О   Л И С "
+            "Т А ");
+  EXPECT_EQ(Cells(first, 16, 7, 32), "Имя выходного файла (любое)==>  ");
+  EXPECT_TRUE(WasShown("Ф.И.О студента (Лемтов Т.Т.)==> ", 16, 9));
+  EXPECT_TRUE(WasShown("Номер группы ( 439-1 )==>       ", 16, 11));
+  // The answer echoes right after its prompt.
+  EXPECT_TRUE(WasShown("a.txt", 48, 7));
+  EXPECT_TRUE(WasShown("Вывести на печать ? (Y/N)", 26, 7));
+}
+
+TEST_F(TitlePageTest, ShortTemplateGivesJustItsLines) {
+  // 41 lines: line 40 ends inside the group field, there is no line 42.
+  std::vector<std::string> tmpl = Template(41);
+  tmpl[39] = std::string(52, '.');
+  WriteBytes("tit.txt", FileOf(tmpl));
+  Answer("short.txt", "Петров П.П.", "439-1");
+  MakeTitlePage(console);
+
+  std::vector<std::string> expected = tmpl;
+  expected[39] = std::string(49, '.') + "439";
+  EXPECT_EQ(ReadBytes("short.txt"), FileOf(expected));
+}
+
+TEST_F(TitlePageTest, EmptyTemplateGivesEmptyPage) {
+  WriteBytes("tit.txt", "");
+  Answer("empty.txt", "S", "G");
+  MakeTitlePage(console);
+  EXPECT_TRUE(fs::exists("empty.txt"));
+  EXPECT_EQ(ReadBytes("empty.txt"), "");
+}
+
+struct RefusedName {
+  const char* typed;
+  const char* message;  // "" when the name is asked again silently
+};
+
+class RefusedNameTest : public TitlePageTest,
+                        public ::testing::WithParamInterface<RefusedName> {};
+
+TEST_P(RefusedNameTest, IsAskedAgainAndNothingIsWritten) {
+  const std::vector<std::string> tmpl = Template(58);
+  WriteBytes("tit.txt", FileOf(tmpl));
+  const std::string typed = GetParam().typed;
+  Answer(typed, "S", "G");
+  // The refused answer is not taken as the file name: the next line is.
+  EXPECT_THROW(MakeTitlePage(console), ScriptExhausted);
+
+  // The wait right after the refused Enter shows the question again.
+  const auto& after = backend.snapshots.at(typed.size() + 1);
+  const std::string message = GetParam().message;
+  EXPECT_EQ(Cells(after, 16, kMessageRow, 60),
+            message + std::string(60 - CountChars(message), ' '));
+  EXPECT_EQ(Cells(after, 16, 7, 60),
+            "Имя выходного файла (любое)==>  " + std::string(28, ' '));
+  // "S" became the file name, "G" the student; the group was never asked.
+  EXPECT_EQ(FilesHere(), (std::set<std::string>{"tit.txt"}));
+  EXPECT_EQ(ReadBytes("tit.txt"), FileOf(tmpl));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names,
+    RefusedNameTest,
+    ::testing::Values(
+        RefusedName{"../up.txt", "Нужно имя файла без папки (без /, \\ и ..)"},
+        RefusedName{"sub/page.txt",
+                    "Нужно имя файла без папки (без /, \\ и ..)"},
+        RefusedName{"sub\\page.txt",
+                    "Нужно имя файла без папки (без /, \\ и ..)"},
+        RefusedName{"..", "Нужно имя файла без папки (без /, \\ и ..)"},
+        RefusedName{"TiT.TxT",
+                    "Это имя шаблона титульного листа, нужно другое имя"},
+        RefusedName{"tit.txt",
+                    "Это имя шаблона титульного листа, нужно другое имя"},
+        RefusedName{"", ""},
+        RefusedName{"   ", ""}));
+
+TEST_F(TitlePageTest, RefusedNameThenGoodOneWritesThePage) {
+  const std::vector<std::string> tmpl = Template(58);
+  WriteBytes("tit.txt", FileOf(tmpl));
+  backend.Type("TIT.TXT\r");
+  Answer("good.txt", "S", "G");
+  MakeTitlePage(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_EQ(ReadBytes("tit.txt"), FileOf(tmpl));
+  EXPECT_TRUE(fs::exists("good.txt"));
+  // The message goes once the name is taken.
+  const int next = FirstShown("Ф.И.О студента", 16, 9);
+  ASSERT_GE(next, 0);
+  EXPECT_EQ(Cells(backend.snapshots.at(next), 16, kMessageRow, 50),
+            std::string(50, ' '));
+  EXPECT_TRUE(WasShown("Это имя шаблона", 16, kMessageRow));
+  EXPECT_EQ(backend.tones().front().hz, 200);
+}
+
+TEST_F(TitlePageTest, CyrillicNameIsReadableInTheFolder) {
+  WriteBytes("tit.txt", FileOf(Template(58)));
+  Answer("отчет.txt", "S", "G");
+  MakeTitlePage(console);
+  EXPECT_TRUE(fs::exists("отчет.txt"));
+  EXPECT_TRUE(
+      WasShown("               Файл отчет.txt создан.", 2, kCreatedRow));
+}
+
+TEST_F(TitlePageTest, AnswersAreEditedAsLines) {
+  WriteBytes("tit.txt", FileOf(Template(58)));
+  backend.Type("pagx");
+  backend.Press(Char(kKeyBackspace));
+  backend.Type("e.txt");
+  backend.PressExtended(kScanHome);
+  backend.PressExtended(kScanDel);
+  backend.Type("P\r");
+  backend.Type("S\rG\rq ");
+  MakeTitlePage(console);
+  EXPECT_TRUE(fs::exists("Page.txt"));
+}
+
+TEST_F(TitlePageTest, YesPrintsThePageJustWritten) {
+  std::vector<std::string> tmpl = Template(60);
+  tmpl[0] = "КАФЕДРА"_cp;
+  WriteBytes("tit.txt", FileOf(tmpl));
+  Answer("p.txt", "S", "G",
+         "Y"
+         "x"
+         " ");
+  MakeTitlePage(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  ASSERT_EQ(printer.jobs().size(), 1u);
+  const auto& job = printer.jobs()[0];
+  EXPECT_TRUE(job.closed);
+  ASSERT_EQ(job.writes.size(), 60u);
+  EXPECT_EQ(job.writes[0], "КАФЕДРА\n");
+  EXPECT_EQ(job.writes[1], "line 2\n");
+  EXPECT_EQ(job.writes[41],
+            std::string(52, '.') + "S" + std::string(19, ' ') + "...\n");
+  EXPECT_EQ(job.writes[59], "line 60\n");
+  EXPECT_TRUE(
+      WasShown("Подготовьте принтер для печати и нажмите <ENTER>", 16, 10));
+}
+
+TEST_F(TitlePageTest, MissingTemplateStopsWithError2) {
+  Answer("p.txt", "S", "G");
+  try {
+    MakeTitlePage(console);
+    FAIL() << "no run-time error";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.code(), 2);
+  }
+  EXPECT_TRUE(FilesHere().empty());
+}
+
+// The template that comes with the program fits the title page's rules.
+TEST_F(TitlePageTest, ShippedTemplateTakesTheFields) {
+  const std::string shipped =
+      ReadBytes(std::string(MATGAME_TEXT_DIR) + "/tit.txt");
+  ASSERT_FALSE(shipped.empty());
+  WriteBytes("tit.txt", shipped);
+  TextReader reader = TextReader::FromBytes(shipped);
+  std::vector<std::string> lines;
+  for (std::string line; !reader.AtEnd();) {
+    reader.ReadLine(line, 1000);
+    EXPECT_LE(line.size(), 80u) << line;
+    lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 58u);
+  EXPECT_EQ(FileOf(lines), shipped);  // CR LF throughout
+  ASSERT_GE(lines[39].size(), 56u);
+  ASSERT_GE(lines[41].size(), 72u);
+  EXPECT_EQ(lines[39].substr(49, 7), std::string(7, ' '));
+  EXPECT_EQ(lines[41].substr(52, 20), std::string(20, ' '));
+  EXPECT_NE(shipped.find("КАФЕДРА ЛОРВЕНТА"_cp), std::string::npos);
+  EXPECT_NE(shipped.find("МОДЕЛИРОВАНИЕ СИСТЕМ"_cp), std::string::npos);
+  EXPECT_NE(shipped.find("Выполнил"_cp), std::string::npos);
+  EXPECT_NE(shipped.find("Проверил"_cp), std::string::npos);
+
+  Answer("page.txt", "Лемтов Т.Т.", "439-1");
+  MakeTitlePage(console);
+  TextReader page = TextReader::FromBytes(ReadBytes("page.txt"));
+  std::string line;
+  for (int i = 1; i <= 42; ++i)
+    page.ReadLine(line);
+  EXPECT_EQ(line.substr(52),
+            std::string("Лемтов Т.Т."_cp) + std::string(9, ' '));
+  EXPECT_EQ(line.substr(0, 52), lines[41].substr(0, 52));
+}
+
+}  // namespace
+}  // namespace matgame
