@@ -1,0 +1,332 @@
+// The printer device against a real print spooler: a private CUPS daemon
+// that the test starts itself, with its configuration, spool and socket in
+// a temporary folder, reached through CUPS_SERVER as the program would be.
+// Its PDF queue writes into that folder too: cups-pdf reads its settings
+// only from /etc/cups, so the daemon runs in a mount namespace of its own
+// where a private cups-pdf.conf is bound over that file. The machine's own
+// CUPS settings are never touched.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kit/console.h"
+#include "kit/headless/headless_backend.h"
+#include "reports/printing.h"
+#include "rt/cp866.h"
+#include "rt/run_error.h"
+#include "tests/support/temp_dir.h"
+
+namespace matgame {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+constexpr const char* kCupsd = "/usr/sbin/cupsd";
+constexpr const char* kCupsPdfBackend = "/usr/lib/cups/backend/cups-pdf";
+constexpr const char* kCupsPdfConf = "/etc/cups/cups-pdf.conf";
+constexpr const char* kPdfModel = "lsb/usr/cups-pdf/CUPS-PDF_noopt.ppd";
+
+// Runs a program (no shell) and gives its exit status; output to `log`.
+int RunProgram(const std::vector<std::string>& args, const fs::path& log) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    FILE* out = std::fopen(log.c_str(), "a");
+    if (out != nullptr) {
+      dup2(fileno(out), 1);
+      dup2(fileno(out), 2);
+    }
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+      argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+std::optional<fs::path> FirstFile(
+    const fs::path& folder,
+    const std::function<bool(const fs::path&)>& wanted) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error))
+    if (wanted(entry.path()))
+      return entry.path();
+  return std::nullopt;
+}
+
+// Points the CUPS library of this process (and the programs it starts) at
+// `server`, as a user's CUPS_SERVER does.
+void UseServer(const std::string& server) {
+  setenv("CUPS_SERVER", server.c_str(), 1);
+  cupsSetServer(nullptr);  // forget a server read before: read it again
+}
+
+// The reason this machine cannot run the private daemon, if any.
+std::optional<std::string> MissingForPrivateDaemon() {
+  if (geteuid() != 0)
+    return "cupsd's PDF backend runs only as root";
+  for (const char* path : {kCupsd, kCupsPdfBackend, kCupsPdfConf})
+    if (!fs::exists(path))
+      return std::string(path) + " is missing (tools/debian-packages.txt)";
+  if (RunProgram({"pdfinfo", "-v"}, "/dev/null") == 127)
+    return "pdfinfo is missing (poppler-utils)";
+  if (RunProgram({"unshare", "-m", "true"}, "/dev/null") != 0)
+    return "no mount namespace here (unshare -m fails), so cups-pdf's "
+           "settings cannot be made private";
+  return std::nullopt;
+}
+
+class PrivateCups {
+ public:
+  // A daemon with nothing configured; AddPdfQueue makes a default queue.
+  PrivateCups() : root_(MakeRoot()) {
+    for (const char* sub :
+         {"etc", "spool", "cache", "state", "log", "pdf", "pdf-spool"})
+      fs::create_directory(root_ / sub);
+    fs::create_directory(root_ / "tmp");
+    // Filters run as the spooler's own user: they need to reach these.
+    chmod(root_.c_str(), 0755);
+    chmod((root_ / "tmp").c_str(), 01777);
+    Write("etc/cupsd.conf",
+          "Listen " + Socket() +
+              "\n"
+              "LogLevel debug\nBrowsing No\nWebInterface No\n"
+              "DefaultAuthType None\n"
+              "PreserveJobFiles Yes\nPreserveJobHistory Yes\n"
+              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+              "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+              "    Allow all\n  </Limit>\n</Policy>\n");
+    Write("etc/cups-files.conf",
+          "ServerRoot " + Path("etc") + "\nRequestRoot " + Path("spool") +
+              "\nTempDir " + Path("tmp") + "\nCacheDir " + Path("cache") +
+              "\nStateDir " + Path("state") + "\nErrorLog " +
+              Path("log/error_log") + "\nAccessLog " + Path("log/access_log") +
+              "\nPageLog " + Path("log/page_log") + "\nPrintcap " +
+              Path("printcap") + "\nSystemGroup root\nFileDevice No\n");
+    Write("cups-pdf.conf", "Out " + Path("pdf") + "\nAnonDirName " +
+                               Path("pdf") + "\nSpool " + Path("pdf-spool") +
+                               "\nGrp root\n");
+
+    const std::string script = "mount --bind " + Path("cups-pdf.conf") + " " +
+                               kCupsPdfConf + " && exec " + kCupsd + " -f -c " +
+                               Path("etc/cupsd.conf") + " -s " +
+                               Path("etc/cups-files.conf");
+    pid_ = fork();
+    if (pid_ == 0) {
+      FILE* out = std::fopen(Path("log/daemon").c_str(), "w");
+      if (out != nullptr) {
+        dup2(fileno(out), 1);
+        dup2(fileno(out), 2);
+      }
+      // unshare and sh both exec: this process becomes the daemon.
+      execlp("unshare", "unshare", "-m", "sh", "-c", script.c_str(),
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    started_ = WaitFor(
+                   [&] {
+                     int status = 0;
+                     if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                       pid_ = -1;
+                       return true;  // it ended: started_ is false below
+                     }
+                     return fs::exists(Socket());
+                   },
+                   10s) &&
+               pid_ > 0;
+    UseServer(Socket());
+  }
+
+  ~PrivateCups() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int status = 0;
+      const bool ended =
+          WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 10s);
+      if (!ended) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+      }
+    }
+    unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  PrivateCups(const PrivateCups&) = delete;
+  PrivateCups& operator=(const PrivateCups&) = delete;
+
+  bool started() const { return started_; }
+  std::string Socket() const { return Path("cups.sock"); }
+  std::string Path(const std::string& sub) const { return root_ / sub; }
+  std::string Log() const {
+    return ReadBytes(root_ / "log/daemon") +
+           ReadBytes(root_ / "log/error_log").substr(0, 4000);
+  }
+
+  // A PDF queue, the default destination.
+  bool AddPdfQueue() {
+    const fs::path log = root_ / "log/lpadmin";
+    return RunProgram({"lpadmin", "-p", "pdf", "-E", "-v", "cups-pdf:/", "-m",
+                       kPdfModel},
+                      log) == 0 &&
+           RunProgram({"lpadmin", "-d", "pdf"}, log) == 0;
+  }
+
+  // The documents the spooler kept, as it received them.
+  std::optional<fs::path> SpooledDocument() const {
+    return FirstFile(root_ / "spool", [](const fs::path& p) {
+      return p.filename().string().starts_with("d");
+    });
+  }
+  std::optional<fs::path> Pdf() const {
+    return FirstFile(root_ / "pdf",
+                     [](const fs::path& p) { return p.extension() == ".pdf"; });
+  }
+
+ private:
+  static fs::path MakeRoot() {
+    std::string pattern =
+        (fs::temp_directory_path() / "matgame-cups-XXXXXX").string();
+    return mkdtemp(pattern.data());
+  }
+  void Write(const std::string& sub, const std::string& text) {
+    std::ofstream(root_ / sub) << text;
+  }
+
+  fs::path root_;
+  pid_t pid_ = -1;
+  bool started_ = false;
+};
+
+// The machine's own CUPS settings, to see that nothing changed them.
+std::string MachineCupsSettings() {
+  std::string all;
+  for (const char* name : {"/etc/cups/cupsd.conf", "/etc/cups/cups-files.conf",
+                           "/etc/cups/printers.conf", kCupsPdfConf})
+    all += std::string(name) + ":" + ReadBytes(name) + "\n";
+  return all;
+}
+
+int ErrorCodeOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunError& error) {
+    return error.code();
+  }
+  return 0;
+}
+
+class SpoolerTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  HeadlessBackend backend;
+  Console console{backend};
+};
+
+TEST_F(SpoolerTest, ResultFileReachesThePdfQueueAsUtf8Lines) {
+  if (auto missing = MissingForPrivateDaemon())
+    GTEST_SKIP() << *missing;
+  const std::string machine_before = MachineCupsSettings();
+  {
+    PrivateCups cups;
+    ASSERT_TRUE(cups.started()) << cups.Log();
+    ASSERT_TRUE(cups.AddPdfQueue()) << ReadBytes(cups.Path("log/lpadmin"));
+
+    WriteBytes("2x2.txt", std::string("Цена игры V =  1.500"_cp) + "\r\n" +
+                              std::string(100, '=') + "\r\n" +
+                              std::string("Стратегии: │═│"_cp) + "\r\n");
+    backend.Type("\r");  // the analytic method's results
+    backend.Type("Y");
+    backend.Type(" ");  // the printer is ready
+    PrintResults(console);
+    EXPECT_EQ(backend.KeysLeft(), 0u);
+
+    ASSERT_TRUE(
+        WaitFor([&] { return cups.SpooledDocument().has_value(); }, 10s))
+        << cups.Log();
+    EXPECT_EQ(
+        ReadBytes(*cups.SpooledDocument()),
+        "Цена игры V =  1.500\n" + std::string(80, '=') + "\nСтратегии: │═│\n");
+
+    // cups-pdf has made its page.
+    const fs::path info = cups.Path("log/pdfinfo");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          auto pdf = cups.Pdf();
+          std::error_code ignored;
+          fs::remove(info, ignored);
+          return pdf && RunProgram({"pdfinfo", pdf->string()}, info) == 0;
+        },
+        60s))
+        << cups.Log();
+    const std::string text = ReadBytes(info);
+    const std::size_t pages = text.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << text;
+    EXPECT_EQ(std::atoi(text.c_str() + pages + 6), 1) << text;
+  }
+  EXPECT_EQ(MachineCupsSettings(), machine_before);
+}
+
+TEST_F(SpoolerTest, NoDestinationIsError160) {
+  if (auto missing = MissingForPrivateDaemon())
+    GTEST_SKIP() << *missing;
+  PrivateCups cups;  // no queue at all
+  ASSERT_TRUE(cups.started()) << cups.Log();
+  WriteBytes("d3.txt", "text\r\n");
+  backend.Type("Y ");
+  EXPECT_EQ(ErrorCodeOf([&] { PrintMainPart(console); }), 160);
+}
+
+TEST_F(SpoolerTest, NoSpoolerIsError160) {
+  UseServer((dir.path() / "no-spooler.sock").string());
+  WriteBytes("d3.txt", "text\r\n");
+  backend.Type("Y ");
+  EXPECT_EQ(ErrorCodeOf([&] { PrintMainPart(console); }), 160);
+  unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
+}
+
+TEST_F(SpoolerTest, NothingToPrintSendsNothing) {
+  UseServer((dir.path() / "no-spooler.sock").string());
+  WriteBytes("d3.txt", "");
+  backend.Type("Y  ");
+  PrintMainPart(console);  // no line, so no job and no error
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
+}
+
+}  // namespace
+}  // namespace matgame
