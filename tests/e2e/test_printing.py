@@ -1,0 +1,77 @@
+"""The report menu in the real terminal: the title page from the template
+that comes with the program, and a print with no spooler to reach, which
+stops the program with run-time error 160 and a restored terminal."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import main, session  # noqa: E402
+
+# A socket nobody listens on: the CUPS library finds no spooler there.
+NO_SPOOLER = "/nonexistent-matgame-spooler/cups.sock"
+
+
+def open_report_item(s, down):
+    s.wait_for("Ввод данных", x=3, y=3)
+    s.keys("Right", "Right", "Right", "Right", "Right")
+    s.wait_for(" Здесь вы можете создать отчет", x=1, y=24)
+    s.keys("Enter")
+    s.wait_for("Титульный лист")
+    s.keys(*(["Down"] * down), "Enter")
+
+
+def assert_terminal_sane(s):
+    modes = s.terminal_modes_after()
+    for mode in ("echo", "icanon", "isig", "icrnl", "opost"):
+        assert mode in modes and "-" + mode not in modes, mode
+
+
+def test_title_page_from_the_shipped_template(s):
+    open_report_item(s, 0)
+    s.wait_for("Имя выходного файла (любое)==>", x=16, y=7)
+    s.type("титул.txt")
+    s.keys("Enter")
+    s.wait_for("Ф.И.О студента (Лемтов Т.Т.)==>", x=16, y=9)
+    s.type("Лемтвв")
+    s.keys("BSpace", "BSpace", "BSpace")
+    s.type("тов Т.Т.")
+    s.keys("Enter")
+    s.wait_for("Номер группы ( 439-1 )==>", x=16, y=11)
+    s.type("439-1")
+    s.keys("Enter")
+    s.wait_for("Файл титул.txt создан.", x=17, y=15)
+    s.wait_for("Вывести на печать ? (Y/N)", x=26, y=7)
+    s.type("q")
+    s.wait_for("Для возвращения в главное меню нажмите любую клавишу...",
+               x=12, y=21)
+    s.keys("Enter")
+    s.wait_for(" Формирование отчета", x=1, y=24)
+
+    lines = s.read_file("титул.txt").split(b"\r\n")
+    assert len(lines) == 59 and lines[58] == b""  # 58 lines, each with CR LF
+    assert lines[39][49:56] == b"439-1  "
+    assert lines[41][52:72] == "Лемтов Т.Т.".encode("cp866") + b" " * 9
+    s.escape()
+    s.keys("End", "Enter")
+    assert s.wait_exit() == 1
+
+
+@session(env={"CUPS_SERVER": NO_SPOOLER},
+         files={"2x2.txt": "Цена игры\r\n".encode("cp866")})
+def test_no_spooler_stops_with_error_160(s):
+    open_report_item(s, 2)
+    s.wait_for(" Печать результатов вычисления аналитического метода ")
+    s.keys("Enter")
+    s.wait_for("Ф А Й Л:2x2.txt", y=2)
+    s.wait_for("Вывести на печать ? (Y/N)", x=26, y=7)
+    s.type("y")
+    s.wait_for("Подготовьте принтер для печати и нажмите <ENTER>", x=16, y=11)
+    s.keys("Enter")
+    assert s.wait_exit() == 160
+    s.wait_for("Runtime error 160 at PRN.")
+    assert_terminal_sane(s)
+
+
+if __name__ == "__main__":
+    sys.exit(main(globals()))
