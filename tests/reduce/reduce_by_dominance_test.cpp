@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,6 +88,11 @@ TEST_F(ReduceByDominanceTest, RewritesTheChosenFileWithTheReducedGame) {
        "   -1.000     0.000     1.000 \r\n    1.000    -1.000     0.000 \r\n",
        " 0  3  0  3 \r\n   0.000    1.000   -1.000 \r\n"
        "  -1.000    0.000    1.000 \r\n   1.000   -1.000    0.000 \r\n"},
+      {"one by two is not the minimal case: passes run, file rewritten",
+       "0 1 0 2 5 1", " 0  1  0  2 \r\n   5.000    1.000 \r\n"},
+      {"two by one likewise", "0 2 0 1 5 1",
+       " 0  2  0  1 \r\n   5.000 \r\n   1.000 \r\n"},
+      {"one by one likewise", "0 1 0 1 -3", " 0  1  0  1 \r\n  -3.000 \r\n"},
       {"three decimals kept, wide values whole",
        " 0  3  0  2 \r\n 0.125 -12345.5 0.125 -12345.5 1 2",
        " 0  2  0  2 \r\n   0.125 -12345.500 \r\n   1.000    2.000 \r\n"},
@@ -268,6 +276,32 @@ TEST_F(ReduceByDominanceTest, GameOfWrongSizeIsRefused) {
   EXPECT_EQ(ReadBytes("Dannie.txt"), entered);
 }
 
+// The rewrite fails (a file size limit makes the write fail even for root):
+// the program stops and the game as entered stays, with no stray temporary.
+TEST_F(ReduceByDominanceTest, FailedRewriteKeepsTheEnteredGame) {
+  const std::string entered = "0 3 0 3 3 1 4 1 5 9 2 6 5";
+  WriteBytes("Dannie.txt", entered);
+  backend.Type(kFromMatrix);
+  backend.Type(kAnyKey);
+  rlimit old_limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old_limit;
+  small.rlim_cur = entered.size();
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  int code = 0;
+  try {
+    ReduceByDominance(console);
+  } catch (const RunError& e) {
+    code = e.code();
+  }
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(code, 101);
+  EXPECT_EQ(FilesHere(), std::vector<std::string>{"Dannie.txt"});
+  EXPECT_EQ(ReadBytes("Dannie.txt"), entered);
+}
+
 // Eleven different rows of three columns, none dominated, after a copy of
 // row 3 and a fourth column above column 1 are taken out.
 Rows ElevenRowsWithExtras(Rows& expected) {
@@ -306,6 +340,30 @@ TEST_F(ReduceByDominanceTest, GameOfTwelveRowsReadsBackAfterTheRewrite) {
   EXPECT_EQ(Shown(4, 7, 23), "  1.000  11.000  20.000");
   EXPECT_EQ(Shown(4, 8, 23), "  2.000  10.000 -20.000");
   EXPECT_EQ(Shown(4, 17, 23), " 11.000   1.000  20.000");
+}
+
+// Nine rows and nine columns still take the basic layout: every other row,
+// 8 columns apart, 7:3.
+TEST_F(ReduceByDominanceTest, NineByNineKeepsTheBasicLayout) {
+  Rows rows(9, Rows::value_type(9));
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j)
+      rows[i][j] = (i + 1) * 10 + (j + 1) + 0.125L;
+  ShowWorkArea(console);
+  screen().ClearWindow();
+  ShowReducedMatrix(console, MakeGame(rows));
+  for (int i = 1; i <= 9; ++i) {
+    for (int j = 1; j <= 9; ++j) {
+      const std::string expected = " " + std::to_string(i * 10 + j) + ".125";
+      EXPECT_EQ(Text(1 + 3 + 8 * (j - 1), 4 + 3 + 2 * (i - 1), 8),
+                expected + " ")
+          << i << ", " << j;
+    }
+    if (i < 9) {
+      EXPECT_EQ(Text(4, 4 + 4 + 2 * (i - 1), 72), std::string(72, ' '))
+          << "the line below row " << i << " is empty";
+    }
+  }
 }
 
 TEST_F(ReduceByDominanceTest, TwelveColumnsFitTheWorkAreaWithBlanksBetween) {
