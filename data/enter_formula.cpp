@@ -143,6 +143,9 @@ void EnterFormula(Console& console) {
   for (int count : {0, nx, 0, ny})
     file.Write(FormatFixed(count, 2, 0) + " ");
   const MessageSink to_work_area = [&screen](std::string_view line) {
+    // A message stands on a line of its own, also after a value of its row.
+    if (screen.WhereX() != 1)
+      screen.WriteLine();
     screen.WriteLine(line);
   };
   const bool computed = !formula.empty() && formula.front() == 'F';

@@ -79,6 +79,32 @@ TEST_F(EnterFormulaTest, NoXValuesWriteTheHeaderAndOneLineBreak) {
   EXPECT_EQ(ReadBytes("danform.txt"), " 0  0  0  3 \r\n");
 }
 
+TEST_F(EnterFormulaTest, LongRowsWrapAndTheWorkAreaScrolls) {
+  // 12 x 12: each row of 108 characters takes two lines, 28 lines in all.
+  std::string keys = std::string(kDefaultFormula) + "12\r";
+  for (int i = 1; i <= 12; ++i)
+    keys += std::to_string(i) + "\r";
+  keys += "Y12\r";
+  for (int j = 1; j <= 12; ++j)
+    keys += std::to_string(j) + "\r";
+  backend.Type(keys + "Y");
+  EXPECT_THROW(EnterFormula(console), ScriptExhausted);
+  // Scrolled up by 9 lines: the top line is the wrapped tail of row 3 (its
+  // ninth value cut after the point), the bottom two are row 12.
+  EXPECT_EQ(ShownText(2, 5, 31), "000   13.000   14.000   15.000 ");
+  EXPECT_EQ(ShownText(2, 6, 18), "    5.000    6.000");
+  EXPECT_EQ(ShownText(2, 22, 9), "   13.000");
+  EXPECT_EQ(ShownText(73, 22, 7), "0   21.");
+  EXPECT_EQ(ShownText(2, 23, 12), "000   22.000");
+  // The frame is not written over.
+  EXPECT_EQ(ShownText(1, 4, 1), "╒");
+  EXPECT_EQ(ShownText(80, 5, 1), "│");
+  const std::string file = ReadBytes("danform.txt");
+  EXPECT_EQ(file.substr(0, 14), " 0 12  0 12 \r\n");
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 13);
+  EXPECT_NE(file.find("\r\n   12.000    13.000 "), std::string::npos);
+}
+
 TEST_F(EnterFormulaTest, FormulaNotBeginningWithFLeavesTheRowsEmpty) {
   backend.Type(
       "f(x)=X\rY"
@@ -102,16 +128,20 @@ TEST_F(EnterFormulaTest, DivisionByZeroIsReportedOnceForEveryXValue) {
             "    1.000     0.000 \r\n"
             "    2.000     0.000 \r\n"
             "    3.000     0.000 \r\n");
-  // Each message stands where its element is computed, the failed element
-  // (shown as 0.000) after it.
+  // Each message stands on a line of its own where its element is computed,
+  // also after a value of the same row; the failed element (shown as 0.000)
+  // follows it.
   const std::string kMessage = "***** Деление на нуль *****";
+  const std::string kAfter(78 - 27, ' ');
   EXPECT_EQ(RowsWith(kMessage), 3);
-  EXPECT_EQ(ShownText(2, 9, 36), "    1.000" + kMessage);
-  EXPECT_EQ(ShownText(2, 10, 10), "    0.000 ");
-  EXPECT_EQ(ShownText(2, 11, 36), "    2.000" + kMessage);
-  EXPECT_EQ(ShownText(2, 12, 10), "    0.000 ");
-  EXPECT_EQ(ShownText(2, 13, 36), "    3.000" + kMessage);
-  EXPECT_EQ(ShownText(2, 14, 10), "    0.000 ");
+  for (int i = 0; i < 3; ++i) {
+    const int row = 9 + 3 * i;
+    EXPECT_EQ(ShownText(2, row, 78),
+              "    " + std::to_string(i + 1) + ".000" + std::string(69, ' '))
+        << row;
+    EXPECT_EQ(ShownText(2, row + 1, 78), kMessage + kAfter) << row;
+    EXPECT_EQ(ShownText(2, row + 2, 10), "    0.000 ") << row;
+  }
 }
 
 TEST_F(EnterFormulaTest, FormulaErrorsAreReportedForEveryElement) {
@@ -122,6 +152,13 @@ TEST_F(EnterFormulaTest, FormulaErrorsAreReportedForEveryElement) {
   EXPECT_THROW(EnterFormula(console), ScriptExhausted);
   EXPECT_EQ(RowsWith(" Ошибка в имени функции"), 4);
   EXPECT_EQ(RowsWith("Ошибка : аргумент не в скобках"), 4);
+  // Every element: its two messages, each on a line of its own, then 0.000.
+  for (int row = 9; row < 21; row += 3) {
+    EXPECT_EQ(ShownText(2, row, 24), " Ошибка в имени функции ") << row;
+    EXPECT_EQ(ShownText(2, row + 1, 31), "Ошибка : аргумент не в скобках ")
+        << row;
+    EXPECT_EQ(ShownText(2, row + 2, 10), "    0.000 ") << row;
+  }
   EXPECT_EQ(ReadBytes("danform.txt"),
             " 0  2  0  2 \r\n"
             "    0.000     0.000 \r\n"
