@@ -8,7 +8,9 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +28,7 @@
 #include "kit/headless/headless_backend.h"
 #include "reports/printing.h"
 #include "rt/cp866.h"
+#include "rt/printer.h"
 #include "rt/run_error.h"
 #include "tests/support/temp_dir.h"
 
@@ -168,6 +171,15 @@ class PrivateCups {
   }
 
   ~PrivateCups() {
+    Stop();
+    unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  // Stops the daemon this test started, by its process id.
+  void Stop() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       int status = 0;
@@ -177,11 +189,8 @@ class PrivateCups {
         kill(pid_, SIGKILL);
         waitpid(pid_, &status, 0);
       }
+      pid_ = -1;
     }
-    unsetenv("CUPS_SERVER");
-    cupsSetServer(nullptr);
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   PrivateCups(const PrivateCups&) = delete;
@@ -316,6 +325,57 @@ TEST_F(SpoolerTest, NoSpoolerIsError160) {
   EXPECT_EQ(ErrorCodeOf([&] { PrintMainPart(console); }), 160);
   unsetenv("CUPS_SERVER");
   cupsSetServer(nullptr);
+}
+
+// A spooler that takes the connection and hangs up at once.
+TEST_F(SpoolerTest, SpoolerThatHangsUpIsError160) {
+  const std::string path = (dir.path() / "hang-up.sock").string();
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof(address.sun_path));
+  path.copy(address.sun_path, path.size());
+  ASSERT_EQ(
+      bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)),
+      0);
+  ASSERT_EQ(listen(listener, 8), 0);
+  std::thread hang_up([listener] {
+    for (;;) {
+      const int connection = accept(listener, nullptr, nullptr);
+      if (connection < 0)
+        return;
+      close(connection);
+    }
+  });
+  UseServer(path);
+  WriteBytes("d3.txt", "text\r\n");
+  backend.Type("Y ");
+  EXPECT_EQ(ErrorCodeOf([&] { PrintMainPart(console); }), 160);
+  shutdown(listener, SHUT_RDWR);
+  close(listener);
+  hang_up.join();
+  unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
+}
+
+// The spooler goes away in the middle of a job: the lines that follow are
+// an error, never a signal that ends the program.
+TEST_F(SpoolerTest, SpoolerGoneMidJobIsError160) {
+  if (auto missing = MissingForPrivateDaemon())
+    GTEST_SKIP() << *missing;
+  PrivateCups cups;
+  ASSERT_TRUE(cups.started()) << cups.Log();
+  ASSERT_TRUE(cups.AddPdfQueue()) << ReadBytes(cups.Path("log/lpadmin"));
+  Printer printer = Printer::Open();
+  printer.WriteLine("first line");
+  cups.Stop();
+  EXPECT_EQ(ErrorCodeOf([&] {
+              for (int i = 0; i < 100000; ++i)
+                printer.WriteLine(std::string(80, 'x'));
+              printer.Close();
+            }),
+            160);
 }
 
 TEST_F(SpoolerTest, NothingToPrintSendsNothing) {
