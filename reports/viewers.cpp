@@ -257,7 +257,8 @@ void ViewTextFile(Console& console, std::string_view name) {
 }
 
 void ViewWideTextFile(Console& console, std::string_view name) {
-  console.screen().ClearWindow();
+  // No clearing of the whole screen first: with no title bar of its own,
+  // this viewer leaves rows 1-3 as the main menu drew them.
   ShowStatus(console, kWideStatus);
   ShowClearedWorkArea(console);
   std::optional<TextReader> reader = OpenProgramText(name);

@@ -324,6 +324,37 @@ TEST_F(ViewerTest, WideViewerSwitchesBandsAndBeepsAtTheOuterBands) {
   EXPECT_EQ(TextAt(shown, 77, 5, 3), "   ") << "75 columns only";
 }
 
+// The wide viewer draws no title bar: rows 1-3 keep what the main menu had
+// there, both over the file and over the missing-file box.
+class WideViewerMenuRowsTest : public ViewerTest,
+                               public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WideViewerMenuRowsTest, KeepRows1To3OfTheMenu) {
+  const bool file_there = GetParam();
+  if (file_there)
+    WriteBytes("simpl.txt", WideFile(3));
+  // As the main menu leaves the screen: the whole screen is the window.
+  screen().SetWindow(1, 1, 80, 25);
+  screen().set_text_attr(0x1F);
+  screen().GoToXY(1, 1);
+  screen().Write(std::string(80, '1') + std::string(80, '2') +
+                 std::string(80, '3'));
+  backend.Type(file_there ? "\x1b" : "x");
+  ViewWideTextFile(console, "simpl.txt");
+
+  const Screen& seen = backend.frames.at(0).screen;
+  for (int row = 1; row <= 3; ++row) {
+    EXPECT_EQ(TextAt(seen, 1, row, 80), std::string(80, '0' + row))
+        << "row " << row;
+    EXPECT_EQ(AttributesAt(seen, 1, row, 1), "1F") << "row " << row;
+  }
+  EXPECT_EQ(TextAt(seen, 1, 4, 1), "╒") << "the work area";
+}
+
+INSTANTIATE_TEST_SUITE_P(FileAndMissingFile,
+                         WideViewerMenuRowsTest,
+                         ::testing::Bool());
+
 TEST_F(ViewerTest, WideViewerShowsScrolledLinesInTheCurrentBand) {
   std::string bytes = WideFile(20);
   bytes += std::string(40, 'x') + "\r\n";  // line 21: blank beyond column 40
