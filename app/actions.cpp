@@ -6,6 +6,8 @@
 #include "methods/iterative_screen.h"
 #include "methods/simplex.h"
 #include "reduce/reduce_by_dominance.h"
+#include "reports/printing.h"
+#include "reports/title_page.h"
 #include "reports/viewers.h"
 #include "rt/cp866.h"
 
@@ -33,6 +35,9 @@ ActionTable MainActions() {
       {51, View("d4.txt")},
       {52, View("d2.txt")},
       {53, View("d1.txt")},
+      {61, MakeTitlePage},
+      {62, PrintMainPart},
+      {63, PrintResults},
   };
 }
 
