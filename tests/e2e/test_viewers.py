@@ -71,6 +71,8 @@ def test_wide_viewer_switches_bands(s):
     s.keys("Down", "Down", "Enter")
     s.wait_for("A" * 75, x=2, y=5)
     s.wait_for("вправо <→>", y=25)
+    # No title bar: the menu's bar stays on rows 1-3.
+    assert "Результат" in s.row(3) and "Выход" in s.row(3), s.row(3)
     s.keys("Right")
     s.wait_for("B" * 75, x=2, y=5)
     s.keys("Right")
