@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "methods/analytic_screen.h"
 #include "methods/iterative.h"
+#include "rt/run_error.h"
 #include "tests/methods/result_file.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -201,6 +203,52 @@ TEST_F(IterativeScreenTest, RefusesValuesThatRunNoIteration) {
     again.Type("x");
     SolveIterative(con2);
     EXPECT_EQ(again.KeysLeft(), 0u);
+  }
+}
+
+// The iterative method reads the first and third header numbers as whole
+// numbers and the counts as reals; the analytic method reads all four as
+// reals.
+TEST_F(IterativeScreenTest, HeaderNumbersAreReadAsTheirKind) {
+  struct HeaderCase {
+    const char* header;
+    bool iterative_stops;
+  };
+  const HeaderCase cases[] = {
+      {" 0  2.0  0  2.000 ", false},
+      {" +0  2  -0  2 ", false},
+      {" 0.5  2  0  2 ", true},
+      {" 0  2  0.0  2 ", true},
+  };
+  for (const HeaderCase& c : cases) {
+    WriteBytes("dannie.txt", std::string(c.header) +
+                                 "\r\n   3.000   -1.000 \r\n"
+                                 "  -2.000    1.000 \r\n");
+    HeadlessBackend b;
+    Console con(b);
+    b.Type("\rn3\rYx");
+    if (c.iterative_stops) {
+      try {
+        SolveIterative(con);
+        ADD_FAILURE() << c.header << ": no run-time error";
+      } catch (const RunError& error) {
+        EXPECT_EQ(error.code(), 106) << c.header;
+      }
+    } else {
+      SolveIterative(con);
+      EXPECT_EQ(b.KeysLeft(), 0u) << c.header;
+      EXPECT_FILE_BYTES(
+          ReadBytes("iter.txt"),
+          IterativeFileBytes(Small(), IterateByCount(Small(), 3)));
+    }
+    HeadlessBackend analytic;
+    Console con2(analytic);
+    analytic.Type("\rx");
+    SolveAnalytic2x2(con2);
+    EXPECT_EQ(analytic.KeysLeft(), 0u) << c.header;
+    EXPECT_EQ(TextAt(analytic.shown(), 2, 13, 28),
+              "          Цена игры V= 0.143")
+        << c.header;
   }
 }
 
