@@ -62,6 +62,15 @@ void ShowAlreadyMinimal(Console& console) {
   console.ReadKeyWord();
 }
 
+// The value as the student reads it in the file: three decimals. Rounding
+// that to fewer decimals, rather than the 48-bit value, keeps 0.135 at 0.14
+// where the stored form lies just below it.
+long double AsInTheFile(long double value) {
+  long double shown = value;
+  ParseReal(FormatFixed(value, 0, 3), shown);
+  return shown;
+}
+
 // The most decimals (3 down to 0) at which every element takes at most
 // `width` characters; 0 when none does (those fields then widen).
 int DecimalsWithin(const GameMatrix& game, int width) {
@@ -97,11 +106,17 @@ void ShowReducedMatrix(Console& console, const GameMatrix& game) {
   const int row_step = rows > 9 ? 1 : 2;
   const int column_step = wide ? 6 : 8;
   const int width = wide ? 6 : 7;
-  const int decimals = wide ? DecimalsWithin(game, width - 1) : 3;
+  GameMatrix shown = game;
+  if (wide) {
+    for (int i = 1; i <= rows; ++i)
+      for (int j = 1; j <= columns; ++j)
+        shown.a[i][j] = AsInTheFile(game.a[i][j]);
+  }
+  const int decimals = wide ? DecimalsWithin(shown, width - 1) : 3;
   for (int i = 1; i <= rows; ++i) {
     for (int j = 1; j <= columns; ++j) {
       screen.GoToXY(3 + column_step * (j - 1), 3 + row_step * (i - 1));
-      screen.Write(FormatFixed(game.a[i][j], width, decimals));
+      screen.Write(FormatFixed(shown.a[i][j], width, decimals));
     }
   }
 }

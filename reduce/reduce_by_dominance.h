@@ -14,7 +14,8 @@ void ReduceByDominance(Console& console);
 // Up to 9 rows and columns: every other row, 8 columns apart, fixed 7:3.
 // More than 9 rows: one row per line. More than 9 columns: 6 columns apart,
 // with as many decimals (3 down to 0) as keep every value within 5
-// characters, so neighbours stay apart.
+// characters, so neighbours stay apart; fewer decimals round the value's
+// three-decimal form, as the file shows it.
 void ShowReducedMatrix(Console& console, const GameMatrix& game);
 
 }  // namespace matgame

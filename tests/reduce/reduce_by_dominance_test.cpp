@@ -398,5 +398,24 @@ TEST_F(ReduceByDominanceTest, TwelveColumnsFitTheWorkAreaWithBlanksBetween) {
   EXPECT_EQ(TextAt(con.screen(), 58, 7, 6), " 0.125");
 }
 
+// With fewer decimals the wide screen rounds the value the file holds, as
+// the student reads it there: 0.135 shows as 0.14, though its 48-bit form
+// lies just below 0.135.
+TEST_F(ReduceByDominanceTest, WideScreenRoundsTheValuesOfTheFile) {
+  std::string entered = "0 2 0 10 0.135";
+  for (int j = 2; j <= 10; ++j)
+    entered += " " + std::to_string(j - 1);
+  for (int j = 1; j <= 10; ++j)
+    entered += " " + std::to_string(21 - j) + ".005";
+  WriteBytes("Dannie.txt", entered);
+  backend.Type(kFromMatrix);
+  backend.Type(kAnyKey);
+  RunUntilKeysRunOut();  // at the closing box
+  EXPECT_EQ(Shown(4, 7, 18), "  0.14  1.00  2.00");
+  EXPECT_EQ(Shown(4, 9, 18), " 20.01 19.01 18.01");
+  EXPECT_EQ(ReadBytes("Dannie.txt").substr(0, 31),
+            " 0  2  0 10 \r\n   0.135    1.000");
+}
+
 }  // namespace
 }  // namespace matgame
