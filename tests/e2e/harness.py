@@ -227,7 +227,8 @@ class Session:
 
     def type(self, text):
         """Literal text (UTF-8, Cyrillic too)."""
-        self.tmux("send-keys", "-l", text)
+        # "--": text such as "-2.5" is not an option.
+        self.tmux("send-keys", "-l", "--", text)
 
     def escape(self):
         self.keys("Escape")
