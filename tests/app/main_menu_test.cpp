@@ -139,11 +139,28 @@ TEST_F(MainProgramTest, EverySubmenuHasItsFrame) {
     int width = f.x2 - f.x1 - 1;
     EXPECT_EQ(TextAt(s, f.x1 + 1, f.y1 + 1, width).substr(0, first.size()),
               first);
-    EXPECT_EQ(AttributesAt(s, f.x1 + 1, f.y1 + 1, 1), "7E");
-    EXPECT_EQ(AttributesAt(s, f.x1 + 2, f.y1 + 2, 2), "1E1F")
+    auto run = [](const char* attr, int n) {
+      std::string out;
+      for (int i = 0; i < n; ++i) out += attr;
+      return out;
+    };
+    EXPECT_EQ(AttributesAt(s, f.x1 + 1, f.y1 + 1, width), run("7E", width))
+        << "the highlight spans the whole inside of the frame";
+    EXPECT_EQ(AttributesAt(s, f.x1 + 1, f.y1 + 2, width),
+              "1F1E" + run("1F", width - 2))
         << "second item: yellow select letter";
-    EXPECT_EQ(AttributesAt(s, f.x2 + 1, f.y1 + 1, 2), "3838");
-    EXPECT_EQ(AttributesAt(s, f.x1 + 2, f.y2 + 1, 1), "38");
+    // The shadow: two columns on the right from the second row, one row
+    // below from the third column, and nothing beyond.
+    for (int y = f.y1 + 1; y <= f.y2 + 1; ++y)
+      EXPECT_EQ(AttributesAt(s, f.x2 + 1, y, 3), "3838BB") << "row " << y;
+    EXPECT_EQ(AttributesAt(s, f.x1, f.y2 + 1, f.Width() + 3),
+              "BBBB" + run("38", f.Width()) + "BB");
+    EXPECT_EQ(AttributesAt(s, f.x1, f.y2 + 2, f.Width() + 3),
+              run("BB", f.Width() + 3));
+    // The frame covers the bar's shadow on row 5; the rest of it stays.
+    EXPECT_EQ(AttributesAt(s, f.x1 - 1, f.y1, 1), "38");
+    EXPECT_EQ(AttributesAt(s, f.x1, f.y1, f.Width()), run("17", f.Width()));
+    EXPECT_EQ(AttributesAt(s, f.x2 + 1, f.y1, 1), "38");
     std::string help = c.help;
     help.resize(help.size() + 80 - Utf8Length(c.help), ' ');
     EXPECT_EQ(TextAt(s, 1, 24, 80), help);
@@ -155,6 +172,22 @@ TEST_F(MainProgramTest, ArrowsWrapRoundAndHomeEndJump) {
   Run();
   EXPECT_EQ(ShownAttrs(72, 3, 1), "7E");
   EXPECT_EQ(ShownText(1, 24, 18), " Выход из системы ");
+  // Right from "Выход" wraps to the first item; End and Home jump on the bar
+  // and in a submenu.
+  HeadlessBackend b;
+  Console con(b);
+  for (auto scan : {kScanEnd, kScanRight, kScanEnd, kScanHome, kScanRight,
+                    kScanRight, kScanDown, kScanEnd})
+    b.PressExtended(scan);
+  b.Type("\r");
+  b.PressExtended(kScanHome);
+  b.Type("\r");
+  std::vector<int> seen;
+  ActionTable record;
+  for (int key : {31, 33})
+    record[key] = [&seen, key](Console&) { seen.push_back(key); };
+  EXPECT_THROW(RunMainProgram(con, record), ScriptExhausted);
+  EXPECT_EQ(seen, std::vector<int>({33, 31}));
 }
 
 TEST_F(MainProgramTest, UpInASubmenuWrapsToItsLastItem) {
@@ -178,6 +211,43 @@ TEST_F(MainProgramTest, LeftRightInASubmenuMoveToTheNeighbouringSubmenu) {
   EXPECT_EQ(TextAt(b.shown(), 45, 5, 1), "╒") << "the Результат submenu";
   EXPECT_EQ(TextAt(b.shown(), 50, 9, 1), "═") << "Методы closed, under it";
   EXPECT_EQ(AttributesAt(b.shown(), 41, 3, 1), "7E");
+}
+
+TEST_F(MainProgramTest, ClosingASubmenuPutsBackTheScreenUnderIt) {
+  // Records the screen as shown before each key is read.
+  struct RecordingBackend : HeadlessBackend {
+    KeyPress NextKey() override {
+      text.push_back(ScreenText(shown()));
+      attrs.push_back(ScreenAttributes(shown()));
+      return HeadlessBackend::NextKey();
+    }
+    std::vector<std::vector<std::string>> text, attrs;
+  } b;
+  Console con(b);
+  // Shown before key: 0 the bar; 1 "Ввод данных" down; 2 closed again;
+  // 3, 4 the bar moving on; 5 "Методы " down; 6 "Результат"; 7 "Помощь";
+  // 8 "Результат" again; 9 "Методы " again; 10 closed.
+  b.PressExtended(kScanDown);
+  b.Type("\x1b");
+  for (auto scan : {kScanRight, kScanRight, kScanDown, kScanRight, kScanRight,
+                    kScanLeft, kScanLeft})
+    b.PressExtended(scan);
+  b.Type("\x1b");
+  EXPECT_THROW(RunMainProgram(con, actions), ScriptExhausted);
+  ASSERT_EQ(b.text.size(), 11u);
+  auto same = [&](std::size_t i, std::size_t j) {
+    return b.text[i] == b.text[j] && b.attrs[i] == b.attrs[j];
+  };
+  EXPECT_TRUE(same(0, 2)) << "Esc closes the submenu and its shadow";
+  EXPECT_FALSE(same(0, 1));
+  EXPECT_TRUE(same(6, 8)) << "Результат again, as it was";
+  EXPECT_TRUE(same(5, 9)) << "Методы again, as it was";
+  EXPECT_FALSE(same(5, 6));
+  // The bar is back on "Методы " with nothing pulled down.
+  for (int row = 0; row < 23; ++row)
+    EXPECT_EQ(b.text[10][row], b.text[0][row]) << "row " << row + 1;
+  EXPECT_EQ(b.text[10][23].rfind(" Методы для расчета  ", 0), 0u)
+      << b.text[10][23];
 }
 
 TEST_F(MainProgramTest, EscOnTheBarReturnsTheHighlightedItem) {
@@ -208,8 +278,9 @@ TEST_F(MainProgramTest, LettersChooseWithoutRegardToCase) {
   backend.Type("\x1b\x1bр");  // close, then "р": "Размерность"
   backend.Type("zМ");  // no match, then "Методы "
   backend.Type("с");
+  backend.Type("\x1b\x1bВм");  // capital "В" too; then "Матрицей"
   EXPECT_EQ(Run(), -1);
-  EXPECT_EQ(calls, std::vector<int>({12, 2, 33}));
+  EXPECT_EQ(calls, std::vector<int>({12, 2, 33, 11}));
 }
 
 TEST_F(MainProgramTest, PathIsRememberedAcrossAnAction) {
