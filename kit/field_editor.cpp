@@ -91,7 +91,13 @@ bool EditField(Console& console,
     const int ch = console.ReadKey();
     if (ch == 0) {
       const int scan = console.ReadKey();
-      fresh = false;
+      // The editing keys mean the user keeps the shown text; any other
+      // extended key is ignored.
+      const bool editing = scan == kScanLeft || scan == kScanRight ||
+                           scan == kScanHome || scan == kScanEnd ||
+                           scan == kScanDel;
+      if (editing)
+        fresh = false;
       switch (scan) {
         case kScanLeft:
           if (cursor > 0)
@@ -145,10 +151,8 @@ bool EditField(Console& console,
         text.erase(--cursor, 1);
       continue;
     }
-    if (!IsPrintable(ch)) {
-      fresh = false;
-      continue;
-    }
+    if (!IsPrintable(ch))
+      continue;  // other control keys do nothing
     if (fresh) {
       text.clear();
       cursor = 0;

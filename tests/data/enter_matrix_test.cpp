@@ -127,7 +127,7 @@ TEST_F(EnterMatrixTest, AnswerNBringsBackTheValuesTyped) {
   b.Type(kTwoByThreeKeys);
   b.Type("N\r\r\r\r\r9\rY ");
   EnterMatrix(con);
-  // Enter keeps a shown value: shown with 2 decimals, kept with all of them.
+  // Enter takes the text shown: 5.125, shown as 5.13, comes back as 5.13.
   EXPECT_EQ(ReadBytes("Dannie.txt"),
             " 0  2  0  3 \r\n"
             "   1.000   -2.500    3.000 \r\n"

@@ -112,6 +112,13 @@ TEST_F(FieldEditorTest, EditingKeysAndTheFirstPrintableKey) {
       {"input no longer than the field", 0, 2, {K("1234\r")}, 12},
       {"full field refuses inserts", 12.5L, 5, {X(kScanHome), K("9\r")}, 12.5L},
       {"exponent form", 0, 5, {K("1e2\r")}, 100},
+      // Keys that do not edit leave the first printable key to clear.
+      {"up, then a digit clears", 0, 5, {X(kScanUp), K("5\r")}, 5},
+      {"tab and F1, then a digit clears",
+       12.5L,
+       5,
+       {K("\t"), X(kScanF1), K("7\r")},
+       7},
   };
   for (const Case& c : cases) {
     HeadlessBackend b;
