@@ -212,6 +212,10 @@ TEST_F(FieldEditorTest, MessageOnlyWhenPromptAndFieldExceed31Columns) {
     EXPECT_THROW(EditReal(con, field, value, 2), ScriptExhausted);
     const bool message = TextAt(b.shown(), 1, 10, 7) == "Invalid";
     EXPECT_EQ(message, width > 31) << width;
+    // Over the prompt too, in the field's attribute.
+    if (message) {
+      EXPECT_EQ(AttributesAt(b.shown(), 1, 10, width), Hex("5F", width));
+    }
     EXPECT_EQ(b.tones().size(), width > 31 ? 0u : 1u) << width;
   }
 }
