@@ -75,6 +75,9 @@ TEST_F(ScreenLayoutTest, DataSourceChooserGeometryAndColours) {
   EXPECT_EQ(Attrs(23, 9, 2), "3E3E") << "first item highlighted";
   EXPECT_EQ(Attrs(23, 10, 3), "707170") << "blank select character in blue";
   EXPECT_EQ(Attr(56, 9), 0x07) << "choosers have no shadow";
+  EXPECT_EQ(Attrs(23, 13, 2), "0707");
+  EXPECT_EQ(Attrs(1, 24, 2), "0707") << "no help line";
+  EXPECT_EQ(Attrs(79, 24, 2), "0707");
 }
 
 TEST_F(ScreenLayoutTest, ChooserKeys) {
@@ -85,6 +88,8 @@ TEST_F(ScreenLayoutTest, ChooserKeys) {
   } cases[] = {
       {{Extended(kScanDown), Char(kKeyEsc)}, ChooseDataSource, 2},
       {{Extended(kScanUp), Char('\r')}, ChooseDataSource, 3},
+      {{Extended(kScanRight), Extended(kScanLeft), Char('\r')},
+       ChooseDataSource, 1},
       {{Extended(kScanEnd), Char(' ')}, ChooseResultsToPrint, 1},
       {{Char('x'), Extended(kScanDown), Char('\r')}, ChooseResultsToPrint, 2},
       {{Extended(kScanEnd), Extended(kScanHome), Char('\r')}, ChooseIterResults, 1},
