@@ -211,6 +211,10 @@ MenuKey Menu::Run(Console& console, std::uint16_t* ending_key) {
     int current = open_.back();
     Level& level = *levels_[static_cast<std::size_t>(current)];
     int n = static_cast<int>(level.items.size());
+    if (n == 0) {  // nothing to choose from
+      screen.set_cursor_visible(cursor_was_visible);
+      return 0;
+    }
     bool pulled_down = open_.size() > 1;
     KeyPress key = console.ReadKeyPress();
     bool chosen = false;

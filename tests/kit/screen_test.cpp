@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/headless/headless_backend.h"
+#include "kit/menu.h"
 #include "tests/support/console_fixture.h"
 
 namespace matgame {
@@ -126,6 +127,23 @@ TEST_F(ConsoleKeys, ScreenIsShownBeforeEveryWait) {
   ASSERT_EQ(backend.tones().size(), 1u);
   EXPECT_EQ(backend.tones()[0].hz, 200);
   EXPECT_EQ(backend.tones()[0].at_ms, 3000);
+}
+
+}  // namespace
+}  // namespace matgame
+
+namespace matgame {
+namespace {
+
+TEST(MenuFacility, LevelWithoutItemsReturnsZeroWithoutWaiting) {
+  HeadlessBackend backend;
+  Console console(backend);
+  Menu menu;
+  menu.OpenLevel(5, 5, 26, MenuOrientation::kVertical, kSystemFrame,
+                 {0x7F, 0x7F, 0x70, 0x3E, 0x71, 0x71, 0x38, 0x38}, "");
+  menu.CloseLevel();
+  menu.Finish();
+  EXPECT_EQ(menu.Run(console), 0);
 }
 
 }  // namespace
