@@ -110,6 +110,8 @@ TEST_F(ViewerTest, OpenedFileShowsTitleStatusAndFirstRowsWithCursorOnRow18) {
             "   П Р О С М О Т Р   Р Е З У Л Ь Т А Т О В.           Ф А Й Л  "
             ":2x2.txt");
   EXPECT_EQ(AttributesAt(shown, 2, 2, 1), "70");
+  EXPECT_EQ(AttributesAt(shown, 1, 1, 1), "7F") << "the title bar's frame";
+  EXPECT_EQ(AttributesAt(shown, 1, 4, 1), "3E") << "the work area's frame";
   EXPECT_EQ(TextAt(shown, 1, 25, 80),
             " Перемещение по экрану : вверх <↑>  вниз <↓>" +
                 std::string(20, ' ') + "Выход Esc.." + std::string(5, ' '));
