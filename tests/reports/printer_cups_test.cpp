@@ -8,6 +8,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -45,6 +46,7 @@ constexpr const char* kCupsd = "/usr/sbin/cupsd";
 constexpr const char* kCupsPdfBackend = "/usr/lib/cups/backend/cups-pdf";
 constexpr const char* kCupsPdfConf = "/etc/cups/cups-pdf.conf";
 constexpr const char* kPdfModel = "lsb/usr/cups-pdf/CUPS-PDF_noopt.ppd";
+constexpr const char* kMachineCupsLogs = "/var/log/cups";
 
 // Runs a program (no shell) and gives its exit status; output to `log`.
 int RunProgram(const std::vector<std::string>& args, const fs::path& log) {
@@ -136,9 +138,10 @@ class PrivateCups {
               Path("log/error_log") + "\nAccessLog " + Path("log/access_log") +
               "\nPageLog " + Path("log/page_log") + "\nPrintcap " +
               Path("printcap") + "\nSystemGroup root\nFileDevice No\n");
+    // cups-pdf's own log would otherwise go to the machine's log folder.
     Write("cups-pdf.conf", "Out " + Path("pdf") + "\nAnonDirName " +
                                Path("pdf") + "\nSpool " + Path("pdf-spool") +
-                               "\nGrp root\n");
+                               "\nLog " + Path("log") + "\nGrp root\n");
 
     const std::string script = "mount --bind " + Path("cups-pdf.conf") + " " +
                                kCupsPdfConf + " && exec " + kCupsd + " -f -c " +
@@ -146,6 +149,8 @@ class PrivateCups {
                                Path("etc/cups-files.conf");
     pid_ = fork();
     if (pid_ == 0) {
+      // A test that dies without its destructor still ends the daemon.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       FILE* out = std::fopen(Path("log/daemon").c_str(), "w");
       if (out != nullptr) {
         dup2(fileno(out), 1);
@@ -239,12 +244,16 @@ class PrivateCups {
   bool started_ = false;
 };
 
-// The machine's own CUPS settings, to see that nothing changed them.
+// The machine's own CUPS settings and logs, to see that nothing changed
+// them.
 std::string MachineCupsSettings() {
   std::string all;
   for (const char* name : {"/etc/cups/cupsd.conf", "/etc/cups/cups-files.conf",
                            "/etc/cups/printers.conf", kCupsPdfConf})
     all += std::string(name) + ":" + ReadBytes(name) + "\n";
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(kMachineCupsLogs, error))
+    all += entry.path().string() + ":" + ReadBytes(entry.path()) + "\n";
   return all;
 }
 
