@@ -28,9 +28,11 @@
 #include "kit/console.h"
 #include "kit/headless/headless_backend.h"
 #include "reports/printing.h"
+#include "reports/title_page.h"
 #include "rt/cp866.h"
 #include "rt/printer.h"
 #include "rt/run_error.h"
+#include "rt/text_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace matgame {
@@ -229,6 +231,23 @@ class PrivateCups {
                      [](const fs::path& p) { return p.extension() == ".pdf"; });
   }
 
+  // The pages of the PDF the queue makes, once it is there; 0 when it does
+  // not come.
+  int PdfPages() const {
+    const fs::path info = root_ / "log/pdfinfo";
+    const bool made = WaitFor(
+        [&] {
+          auto pdf = Pdf();
+          std::error_code ignored;
+          fs::remove(info, ignored);
+          return pdf && RunProgram({"pdfinfo", pdf->string()}, info) == 0;
+        },
+        60s);
+    const std::string text = made ? ReadBytes(info) : "";
+    const std::size_t pages = text.find("Pages:");
+    return pages == std::string::npos ? 0 : std::atoi(text.c_str() + pages + 6);
+  }
+
  private:
   static fs::path MakeRoot() {
     std::string pattern =
@@ -299,22 +318,38 @@ TEST_F(SpoolerTest, ResultFileReachesThePdfQueueAsUtf8Lines) {
         "Цена игры V =  1.500\n" + std::string(80, '=') + "\nСтратегии: │═│\n");
 
     // cups-pdf has made its page.
-    const fs::path info = cups.Path("log/pdfinfo");
-    ASSERT_TRUE(WaitFor(
-        [&] {
-          auto pdf = cups.Pdf();
-          std::error_code ignored;
-          fs::remove(info, ignored);
-          return pdf && RunProgram({"pdfinfo", pdf->string()}, info) == 0;
-        },
-        60s))
-        << cups.Log();
-    const std::string text = ReadBytes(info);
-    const std::size_t pages = text.find("Pages:");
-    ASSERT_NE(pages, std::string::npos) << text;
-    EXPECT_EQ(std::atoi(text.c_str() + pages + 6), 1) << text;
+    EXPECT_EQ(cups.PdfPages(), 1) << cups.Log();
   }
   EXPECT_EQ(MachineCupsSettings(), machine_before);
+}
+
+// The title page made from the template that comes with the program fills
+// one sheet, not one and a bit.
+TEST_F(SpoolerTest, ShippedTitlePageIsOnePage) {
+  if (auto missing = MissingForPrivateDaemon())
+    GTEST_SKIP() << *missing;
+  WriteBytes("tit.txt", ReadBytes(std::string(MATGAME_TEXT_DIR) + "/tit.txt"));
+  PrivateCups cups;
+  ASSERT_TRUE(cups.started()) << cups.Log();
+  ASSERT_TRUE(cups.AddPdfQueue()) << ReadBytes(cups.Path("log/lpadmin"));
+  backend.Type("page.txt\rЛемтов Т.Т.\r439-1\r");
+  backend.Type("Y");  // print it
+  backend.Type(" ");  // the printer is ready
+  backend.Type(" ");  // the return box
+  MakeTitlePage(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  ASSERT_TRUE(WaitFor([&] { return cups.SpooledDocument().has_value(); }, 10s))
+      << cups.Log();
+  // Each line of the page as UTF-8 with its line end, and nothing else.
+  std::string expected;
+  TextReader page = TextReader::FromBytes(ReadBytes("page.txt"));
+  for (std::string line; !page.AtEnd();) {
+    page.ReadLine(line);
+    expected += Cp866ToUtf8(line) + "\n";
+  }
+  EXPECT_NE(expected.find("Лемтов Т.Т."), std::string::npos);
+  EXPECT_EQ(ReadBytes(*cups.SpooledDocument()), expected);
+  EXPECT_EQ(cups.PdfPages(), 1) << cups.Log();
 }
 
 TEST_F(SpoolerTest, NoDestinationIsError160) {
