@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,49 @@ TEST_F(PrintResultsTest, NGoesBackToTheChooser) {
   EXPECT_EQ(Cells(backend.snapshots.at(question + 1), 13, 9, 53),
             kFirstChooserItem);
 }
+
+struct QuestionAnswer {
+  const char* name;
+  std::function<void(HeadlessBackend&)> key;
+  bool back_to_chooser;  // else the action leaves at once
+};
+
+class PrintResultsAnswerTest
+    : public PrintResultsTest,
+      public ::testing::WithParamInterface<QuestionAnswer> {};
+
+TEST_P(PrintResultsAnswerTest, OnlyNGoesBackAndOnlyYPrints) {
+  WriteBytes("2x2.txt", FileOf({"a"}));
+  ChooseItem(1);
+  GetParam().key(backend);
+  if (GetParam().back_to_chooser)
+    ChooseItem(4);
+  // Leaving at once reads no further key: the script ends at the answer.
+  PrintResults(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_TRUE(printer.jobs().empty());
+  const int question = FirstShown(kQuestion, 26, 7);
+  ASSERT_GE(question, 0);
+  EXPECT_EQ(backend.snapshots.size(),
+            static_cast<std::size_t>(question + 1 +
+                                     (GetParam().back_to_chooser ? 4 : 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys,
+    PrintResultsAnswerTest,
+    ::testing::Values(
+        QuestionAnswer{"UpperN", [](HeadlessBackend& b) { b.Type("N"); }, true},
+        QuestionAnswer{"LowerN", [](HeadlessBackend& b) { b.Type("n"); }, true},
+        QuestionAnswer{"CyrillicN", [](HeadlessBackend& b) { b.Type("Н"); },
+                       false},
+        QuestionAnswer{"Enter", [](HeadlessBackend& b) { b.Type("\r"); },
+                       false},
+        QuestionAnswer{"Esc", [](HeadlessBackend& b) { b.Type("\x1b"); },
+                       false},
+        QuestionAnswer{
+            "F1", [](HeadlessBackend& b) { b.PressExtended(kScanF1); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintResultsTest, OtherKeyLeavesAtOnce) {
   WriteBytes("2x2.txt", FileOf({"a"}));
