@@ -362,6 +362,20 @@ TEST_F(SpoolerTest, NoDestinationIsError160) {
   EXPECT_EQ(ErrorCodeOf([&] { PrintMainPart(console); }), 160);
 }
 
+// The default queue is there but takes no jobs.
+TEST_F(SpoolerTest, RefusedJobIsError160) {
+  if (auto missing = MissingForPrivateDaemon())
+    GTEST_SKIP() << *missing;
+  PrivateCups cups;
+  ASSERT_TRUE(cups.started()) << cups.Log();
+  ASSERT_TRUE(cups.AddPdfQueue()) << ReadBytes(cups.Path("log/lpadmin"));
+  ASSERT_EQ(RunProgram({"cupsreject", "pdf"}, cups.Path("log/lpadmin")), 0);
+  WriteBytes("d3.txt", "text\r\n");
+  backend.Type("Y ");
+  EXPECT_EQ(ErrorCodeOf([&] { PrintMainPart(console); }), 160);
+  EXPECT_FALSE(cups.SpooledDocument().has_value());
+}
+
 TEST_F(SpoolerTest, NoSpoolerIsError160) {
   UseServer((dir.path() / "no-spooler.sock").string());
   WriteBytes("d3.txt", "text\r\n");
