@@ -9,6 +9,7 @@
 
 #include "methods/simplex_tableau.h"
 #include "rt/cp866.h"
+#include "rt/real48.h"
 #include "rt/text_file.h"
 #include "tests/methods/simplex_protocol.h"
 #include "tests/support/lp_oracle.h"
@@ -372,6 +373,103 @@ TEST_F(SimplexTest, RandomGamesAgreeWithGlpk) {
         << "seed " << seed << ", " << m << " x " << n;
   }
   EXPECT_FALSE(FileExists("f.txt"));
+}
+
+// A tableau with the auxiliary columns as its basis; `rows` holds the cells
+// of columns 0..n of rows 1..m and then of the Z row.
+SimplexTableau Tableau(
+    int m,
+    int n,
+    std::initializer_list<std::initializer_list<long double>> rows) {
+  SimplexTableau t;
+  t.m = m;
+  t.n = n;
+  int i = 1;
+  for (const auto& row : rows) {
+    int j = 0;
+    for (long double cell : row)
+      t.cell[i][j++] = cell;
+    ++i;
+  }
+  for (int r = 1; r <= m; ++r) {
+    t.cell[r][n + r] = 1;
+    t.basis[r] = n + r;
+    t.basic[n + r] = true;
+  }
+  return t;
+}
+
+// The neighbouring 48-bit reals of a 48-bit real that is no power of two.
+long double Real48Above(long double x) {
+  return x + std::ldexp(1.0L, std::ilogb(x) - 39);
+}
+long double Real48Below(long double x) {
+  return x - std::ldexp(1.0L, std::ilogb(x) - 39);
+}
+
+// The limits of the pivot rules are the 48-bit ones and strict, and the
+// quotients are compared as stored.
+TEST(SimplexRules, LimitsAndStoredQuotients) {
+  const long double eps = SimplexEpsilon();
+  const long double bound = SimplexBound();
+  ASSERT_EQ(ToReal48(eps), eps);
+  ASSERT_EQ(ToReal48(bound), bound);
+  ASSERT_NE(bound, 1e20L) << "the bound must not be the extended 1e20";
+  ASSERT_EQ(Real48Below(bound), ToReal48(Real48Below(bound)));
+
+  struct Entering {
+    const char* name;
+    SimplexTableau t;
+    int column;
+  };
+  const Entering entering[] = {
+      {"a Z cell of exactly -epsilon does not enter",
+       Tableau(1, 2, {{1, 1, 1}, {0, -eps, 0}}), 0},
+      {"the next 48-bit real below -epsilon enters",
+       Tableau(1, 2, {{1, 1, 1}, {0, -eps, -Real48Above(eps)}}), 2},
+      {"equal Z cells: the lowest column",
+       Tableau(1, 3, {{1, 1, 2, 3}, {0, -0.5L, -2, -2}}), 2},
+  };
+  for (const auto& c : entering)
+    EXPECT_EQ(ChooseEnteringColumn(c.t), c.column) << c.name;
+
+  // 1/3 as a quotient rounds to the 48-bit third, which lies above 1/3.
+  const long double third = ToReal48(1.0L / 3);
+  ASSERT_GT(third, 1.0L / 3);
+  struct Leaving {
+    const char* name;
+    SimplexTableau t;
+    int row;
+  };
+  const Leaving leaving[] = {
+      {"a cell of exactly epsilon is no candidate",
+       Tableau(2, 1, {{eps, eps}, {5, 1}, {0, -1}}), 2},
+      {"a ratio of exactly the bound is not taken",
+       Tableau(1, 1, {{bound, 1}, {0, -1}}), 0},
+      {"a ratio just below the bound is taken",
+       Tableau(1, 1, {{Real48Below(bound), 1}, {0, -1}}), 1},
+      {"ratios equal once stored: the lowest row",
+       Tableau(2, 1, {{third, 1}, {1, 3}, {0, -1}}), 1},
+  };
+  for (const auto& c : leaving)
+    EXPECT_EQ(ChooseLeavingRow(c.t, 1), c.row) << c.name;
+}
+
+// Every cell the pivoting stores is a 48-bit real.
+TEST_F(SimplexTest, TableauCellsAreStoredAs48BitReals) {
+  const SimplexSolution s =
+      SolveGameBySimplex(Game(3, 3, {3, -1, 0.7L, 0, 2, -1.3L, 1, 0.1L, 4}));
+  ASSERT_EQ(s.end, SimplexEnd::kOptimal);
+  ASSERT_GE(s.tableau.iteration, 2);
+  bool inexact = false;  // some cell that extended precision would keep finer
+  for (int i = 1; i <= s.tableau.ZRow(); ++i) {
+    for (int j = 0; j <= s.tableau.LastColumn(); ++j) {
+      const long double c = s.tableau.cell[i][j];
+      EXPECT_EQ(ToReal48(c), c) << "cell " << i << ", " << j;
+      inexact = inexact || c * 3 != std::nearbyint(c * 3);
+    }
+  }
+  EXPECT_TRUE(inexact) << "the game must give cells beyond 48 bits";
 }
 
 // Beale's programme: the rules of most negative Z cell and lowest row on a
