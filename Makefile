@@ -16,7 +16,8 @@ build: deps
 
 run: build
 	mkdir -p run
-	cd run && ../build/matgame
+	@# Exit code 1 is the menu's own way out, not a failure.
+	@cd run && ../build/matgame || [ $$? -eq 1 ]
 
 test: deps
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMATGAME_TESTS=ON -DMATGAME_SANITIZE=ON
