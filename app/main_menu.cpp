@@ -27,14 +27,10 @@ void ShowSplash(Console& console) {
   Screen& screen = console.screen();
   screen.ClearWindow();
   OpenShadowBox(console, 11, 6, 69, 17, 7, 1, 0x7F, 0x7F);
-  auto put = [&](int x, int y, std::string_view text) {
-    screen.GoToXY(x, y);
-    screen.Write(text);
-  };
-  put(9, 2, "КАФЕДРА ЛОРВЕНТА"_cp);
-  put(20, 4, "Лабораторная работа"_cp);
-  put(14, 7, "По курсу : МОДЕЛИРОВАНИЕ СИСТЕМ"_cp);
-  put(27, 12, "1994"_cp);
+  screen.WriteAt(9, 2, "КАФЕДРА ЛОРВЕНТА"_cp);
+  screen.WriteAt(20, 4, "Лабораторная работа"_cp);
+  screen.WriteAt(14, 7, "По курсу : МОДЕЛИРОВАНИЕ СИСТЕМ"_cp);
+  screen.WriteAt(27, 12, "1994"_cp);
   console.Delay(3000);
   ResetScreen(console);
   console.screen().ClearWindow();

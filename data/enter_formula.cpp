@@ -42,10 +42,8 @@ void ReportBadCount(Console& console) {
   Screen& screen = console.screen();
   const SavedRect under = screen.Save({14, 11, 63, 16});
   OpenShadowBox(console, 15, 12, 60, 14, 4, 14, 0x4E, 0x4E);
-  screen.GoToXY(7, 1);
-  screen.Write(" Введите целое число от 0 до 12..."_cp);
-  screen.GoToXY(12, 3);
-  screen.Write("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  screen.WriteAt(7, 1, " Введите целое число от 0 до 12..."_cp);
+  screen.WriteAt(12, 3, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
   console.ReadKeyPress();
   screen.Restore(under);
   ShowWorkArea(console);
@@ -78,8 +76,7 @@ bool EnterValues(Console& console,
     if (!EditCount(console, count_prompt, count))
       return false;
     values.fill(0);
-    screen.GoToXY(10, 6);
-    screen.Write(label);
+    screen.WriteAt(10, 6, label);
     for (int i = 1; i <= count; ++i) {
       const FieldSpec field{" ", kValueRow,  8 + 6 * (i - 1),
                             3,   kFieldAttr, kFieldAttr};
@@ -104,8 +101,7 @@ long double ComputeElement(std::string_view formula,
 void EnterFormula(Console& console) {
   Screen& screen = console.screen();
   ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
-  screen.GoToXY(20, 1);
-  screen.Write("В В О Д   Д А Н Н Ы Х   Ф О Р М У Л О Й"_cp);
+  screen.WriteAt(20, 1, "В В О Д   Д А Н Н Ы Х   Ф О Р М У Л О Й"_cp);
   ClearWorkArea(console);
 
   // Esc leaves at once; the main menu loop clears the screen.
@@ -133,10 +129,9 @@ void EnterFormula(Console& console) {
     return;
 
   ClearWorkArea(console);
-  screen.GoToXY(12, 2);
-  screen.Write("Д А Н Н Ы Е   В Ы Ч И С Л Е Н Ы   П О   Ф О Р М У Л Е :"_cp);
-  screen.GoToXY(32, 4);
-  screen.Write(formula);
+  screen.WriteAt(12, 2,
+                 "Д А Н Н Ы Е   В Ы Ч И С Л Е Н Ы   П О   Ф О Р М У Л Е :"_cp);
+  screen.WriteAt(32, 4, formula);
 
   // A run-time error below abandons the writer, keeping the earlier file.
   TextWriter file("danform.txt");
@@ -169,8 +164,7 @@ void EnterFormula(Console& console) {
   ShowStatusLine(console, 15, 4, kConfirmStatus);
   screen.ClearWindow();
   OpenShadowBox(console, 15, 22, 65, 22, 5, 15, 0x5F, 0x5F);
-  screen.GoToXY(5, 1);
-  screen.Write("Ввод данных завершен.Нажмите любую клавишу..."_cp);
+  screen.WriteAt(5, 1, "Ввод данных завершен.Нажмите любую клавишу..."_cp);
   console.ReadKeyPress();
   screen.ClearWindow();
 

@@ -27,10 +27,8 @@ void ReportBadCount(Console& console) {
   Screen& screen = console.screen();
   const SavedRect under = screen.Save({14, 11, 63, 16});
   OpenShadowBox(console, 15, 12, 60, 14, 4, 14, 0x4E, 0x4E);
-  screen.GoToXY(7, 1);
-  screen.Write(" Введите целое число от 0 до 12..."_cp);
-  screen.GoToXY(12, 3);
-  screen.Write("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  screen.WriteAt(7, 1, " Введите целое число от 0 до 12..."_cp);
+  screen.WriteAt(12, 3, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
   console.ReadKeyPress();
   screen.Restore(under);
   ShowWorkArea(console);
@@ -78,8 +76,7 @@ void EnterMatrix(Console& console) {
   Screen& screen = console.screen();
   ShowStatusLine(console, 15, 4, "<Enter> - Ввод.."_cp);
   ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
-  screen.GoToXY(19, 1);
-  screen.Write("В В О Д   Д А Н Н Ы Х   М А Т Р И Ц Е Й"_cp);
+  screen.WriteAt(19, 1, "В В О Д   Д А Н Н Ы Х   М А Т Р И Ц Е Й"_cp);
   ClearWorkArea(console);
 
   GameMatrix game;
@@ -101,8 +98,7 @@ void EnterMatrix(Console& console) {
   do {
     ShowStatusLine(console, 15, 4, kEntryStatus);
     ClearWorkArea(console);
-    screen.GoToXY(25, 1);
-    screen.Write("Введите элементы матрицы    : "_cp);
+    screen.WriteAt(25, 1, "Введите элементы матрицы    : "_cp);
     for (int i = 1; i <= rows; ++i) {
       for (int j = 1; j <= columns; ++j) {
         const FieldSpec field{
@@ -124,8 +120,7 @@ void EnterMatrix(Console& console) {
       "<Y> - Запомнить          <N> - Повторить ввод                     Выход Esc.."_cp);
   screen.ClearWindow();
   OpenShadowBox(console, 15, 22, 65, 22, 5, 15, 0x5F, 0x5F);
-  screen.GoToXY(5, 1);
-  screen.Write("Ввод данных завершен.Нажмите любую клавишу..."_cp);
+  screen.WriteAt(5, 1, "Ввод данных завершен.Нажмите любую клавишу..."_cp);
   console.ReadKeyPress();
   Leave(console);
 }

@@ -10,12 +10,9 @@ void ReportBadGameSize(Console& console) {
   screen.ClearWindow();
   OpenShadowBox(console, 13, 9, 66, 12, 4, 14, 0x4E, 0x4E);
   screen.ClearWindow();
-  screen.GoToXY(8, 1);
-  screen.Write(" В файле данных неверный размер игры..."_cp);
-  screen.GoToXY(6, 2);
-  screen.Write(" (строк и столбцов - целое число от 0 до 12)"_cp);
-  screen.GoToXY(16, 4);
-  screen.Write("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  screen.WriteAt(8, 1, " В файле данных неверный размер игры..."_cp);
+  screen.WriteAt(6, 2, " (строк и столбцов - целое число от 0 до 12)"_cp);
+  screen.WriteAt(16, 4, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
   console.ReadKeyPress();
 }
 

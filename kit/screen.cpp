@@ -104,6 +104,11 @@ void Screen::WriteLine(std::string_view text) {
   Write("\r\n");
 }
 
+void Screen::WriteAt(int x, int y, std::string_view text) {
+  GoToXY(x, y);
+  Write(text);
+}
+
 void Screen::DrawFrame(int x1, int y1, int x2, int y2, const FrameChars& chars,
                        std::uint8_t frame_attr, std::uint8_t header_attr,
                        std::string_view header) {

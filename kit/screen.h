@@ -83,6 +83,8 @@ class Screen {
   void Write(std::string_view text);
   // Write(text), then CR LF.
   void WriteLine(std::string_view text = {});
+  // GoToXY(x, y), then Write(text): a text at a window position.
+  void WriteAt(int x, int y, std::string_view text);
 
   // Border cells only; a non-empty header is centred in the top row.
   void DrawFrame(int x1, int y1, int x2, int y2, const FrameChars& chars,

@@ -15,8 +15,7 @@ namespace {
 
 void ShowTitle(Console& console, int column, std::string_view text) {
   ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
-  console.screen().GoToXY(column, 1);
-  console.screen().Write(text);
+  console.screen().WriteAt(column, 1, text);
 }
 
 void ShowFileTitle(Console& console, DataSource source) {
@@ -26,22 +25,17 @@ void ShowFileTitle(Console& console, DataSource source) {
   ShowTitle(console, 2, title);
 }
 
-void WriteAt(Screen& screen, int x, int y, std::string_view text) {
-  screen.GoToXY(x, y);
-  screen.Write(text);
-}
-
 }  // namespace
 
 void ShowSizeWarning(Console& console) {
   OpenShadowBox(console, 15, 7, 60, 13, 4, 14, 0x4E, 0x4E);
   Screen& screen = console.screen();
   screen.ClearWindow();
-  WriteAt(screen, 6, 1, "Для данного метода данные введены"_cp);
-  WriteAt(screen, 16, 2, "не корректно ..."_cp);
-  WriteAt(screen, 6, 4, "В расчете принимают участие первые"_cp);
-  WriteAt(screen, 15, 5, "четыре элемента..."_cp);
-  WriteAt(screen, 11, 7, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  screen.WriteAt(6, 1, "Для данного метода данные введены"_cp);
+  screen.WriteAt(16, 2, "не корректно ..."_cp);
+  screen.WriteAt(6, 4, "В расчете принимают участие первые"_cp);
+  screen.WriteAt(15, 5, "четыре элемента..."_cp);
+  screen.WriteAt(11, 7, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
   console.ReadKeyPress();
 }
 
@@ -50,9 +44,9 @@ void ShowZeroDivisorWarning(Console& console) {
   screen.ClearWindow();
   OpenShadowBox(console, 15, 7, 60, 11, 4, 14, 0x4E, 0x4E);
   screen.ClearWindow();
-  WriteAt(screen, 3, 1, "При вычислении произойдет деление на 0..."_cp);
-  WriteAt(screen, 4, 3, "Вам необходимо повторить ввод данных..."_cp);
-  WriteAt(screen, 11, 5, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  screen.WriteAt(3, 1, "При вычислении произойдет деление на 0..."_cp);
+  screen.WriteAt(4, 3, "Вам необходимо повторить ввод данных..."_cp);
+  screen.WriteAt(11, 5, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
   console.ReadKeyPress();
 }
 

@@ -19,8 +19,7 @@ void ShowTitle(Console& console, int column, std::string_view text) {
   ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
   Screen& screen = console.screen();
   screen.ClearWindow();
-  screen.GoToXY(column, 1);
-  screen.Write(text);
+  screen.WriteAt(column, 1, text);
 }
 
 void ClearWorkArea(Console& console) {
@@ -32,8 +31,7 @@ IterationMode AskMode(Console& console) {
   OpenShadowBox(console, 12, 7, 68, 7, 5, 15, 0x5F, 0x5F);
   Screen& screen = console.screen();
   screen.ClearWindow();
-  screen.GoToXY(9, 1);
-  screen.Write("Известна ли вам точность расчета ?(Y/N)"_cp);
+  screen.WriteAt(9, 1, "Известна ли вам точность расчета ?(Y/N)"_cp);
   const KeyPress key = console.ReadKeyPress();
   return key.ch == 'Y' || key.ch == 'y' ? IterationMode::ByAccuracy
                                         : IterationMode::ByCount;
@@ -45,10 +43,8 @@ void RefuseEntry(Console& console, int column, std::string_view message) {
   OpenShadowBox(console, 15, 9, 60, 11, 4, 14, 0x4E, 0x4E);
   Screen& screen = console.screen();
   screen.ClearWindow();
-  screen.GoToXY(column, 1);
-  screen.Write(message);
-  screen.GoToXY(12, 3);
-  screen.Write("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  screen.WriteAt(column, 1, message);
+  screen.WriteAt(12, 3, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
   console.ReadKeyPress();
 }
 

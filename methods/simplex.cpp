@@ -18,8 +18,7 @@ void ShowTitle(Console& console, int column, std::string_view text) {
   Screen& screen = console.screen();
   ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
   screen.ClearWindow();
-  screen.GoToXY(column, 1);
-  screen.Write(text);
+  screen.WriteAt(column, 1, text);
 }
 
 void ShowOpening(Console& console) {
@@ -50,10 +49,9 @@ void SolveSimplex(Console& console) {
           std::string(DataFileName(source)));
   ShowWorkArea(console);
   screen.ClearWindow();
-  screen.GoToXY(16, 2);
-  screen.Write("ПРОГРАММА РЕШАЕТ ЗАДАЧИ ЛИНЕЙНОГО ПРОГРАММИРОВАНИЯ"_cp);
-  screen.GoToXY(25, 3);
-  screen.Write("ДВУХ ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ !!!"_cp);
+  screen.WriteAt(16, 2,
+                 "ПРОГРАММА РЕШАЕТ ЗАДАЧИ ЛИНЕЙНОГО ПРОГРАММИРОВАНИЯ"_cp);
+  screen.WriteAt(25, 3, "ДВУХ ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ !!!"_cp);
 
   TextWriter protocol("simpl.txt");
   const SimplexSolution solution = SolveGameBySimplex(*game);

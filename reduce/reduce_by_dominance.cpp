@@ -21,8 +21,7 @@ constexpr int kClosingRow = 22;
 
 void ShowTitle(Console& console, int column, std::string_view text) {
   ShowTitleBar(console, kTitleBackground, kTitleColor, kTitleAttr, kTitleAttr);
-  console.screen().GoToXY(column, 1);
-  console.screen().Write(text);
+  console.screen().WriteAt(column, 1, text);
 }
 
 void ShowFileTitle(Console& console, std::string_view file_name) {
@@ -42,10 +41,8 @@ void ShowStartNotice(Console& console) {
   screen.ClearWindow();
   OpenShadowBox(console, 15, 7, 60, 9, 7, 0, 0x7F, 0x7F);
   screen.ClearWindow();
-  screen.GoToXY(2, 1);
-  screen.Write("Попробуем сократить введенные вами данные ..."_cp);
-  screen.GoToXY(12, 3);
-  screen.Write("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  screen.WriteAt(2, 1, "Попробуем сократить введенные вами данные ..."_cp);
+  screen.WriteAt(12, 3, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
   console.ReadKeyWord();
 }
 
@@ -53,12 +50,9 @@ void ShowAlreadyMinimal(Console& console) {
   Screen& screen = console.screen();
   OpenShadowBox(console, 15, 7, 60, 11, 4, 14, 0x4E, 0x4E);
   screen.ClearWindow();
-  screen.GoToXY(12, 1);
-  screen.Write("Введенные вами данные"_cp);
-  screen.GoToXY(8, 3);
-  screen.Write("уже имеет минимальный размер..."_cp);
-  screen.GoToXY(10, 5);
-  screen.Write("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  screen.WriteAt(12, 1, "Введенные вами данные"_cp);
+  screen.WriteAt(8, 3, "уже имеет минимальный размер..."_cp);
+  screen.WriteAt(10, 5, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
   console.ReadKeyWord();
 }
 
@@ -115,8 +109,8 @@ void ShowReducedMatrix(Console& console, const GameMatrix& game) {
   const int decimals = wide ? DecimalsWithin(shown, width - 1) : 3;
   for (int i = 1; i <= rows; ++i) {
     for (int j = 1; j <= columns; ++j) {
-      screen.GoToXY(3 + column_step * (j - 1), 3 + row_step * (i - 1));
-      screen.Write(FormatFixed(shown.a[i][j], width, decimals));
+      screen.WriteAt(3 + column_step * (j - 1), 3 + row_step * (i - 1),
+                     FormatFixed(shown.a[i][j], width, decimals));
     }
   }
 }

@@ -37,8 +37,7 @@ void ShowTitle(Console& console,
                std::string_view name = {}) {
   ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
   Screen& screen = console.screen();
-  screen.GoToXY(column, 1);
-  screen.Write(title);
+  screen.WriteAt(column, 1, title);
   screen.Write(name);
 }
 
@@ -89,8 +88,7 @@ std::optional<std::string_view> ChooseResultFile(Console& console) {
 
 PrintAnswer AskToPrint(Console& console) {
   OpenMessageBox(console, 22, 7, 58);
-  console.screen().GoToXY(5, 1);
-  console.screen().Write("Вывести на печать ? (Y/N)"_cp);
+  console.screen().WriteAt(5, 1, "Вывести на печать ? (Y/N)"_cp);
   SoundQuestionTone(console);
   switch (console.ReadKeyPress().ch) {
     case 'Y':
@@ -107,8 +105,8 @@ PrintAnswer AskToPrint(Console& console) {
 void PrintCopy(Console& console, TextReader& source, int box_row) {
   Printer printer = Printer::Open();
   OpenMessageBox(console, 15, box_row, 65);
-  console.screen().GoToXY(2, 1);
-  console.screen().Write("Подготовьте принтер для печати и нажмите <ENTER>"_cp);
+  console.screen().WriteAt(
+      2, 1, "Подготовьте принтер для печати и нажмите <ENTER>"_cp);
   SoundQuestionTone(console);
   console.ReadKeyPress();
   std::string line;  // the copy buffer
@@ -121,9 +119,8 @@ void PrintCopy(Console& console, TextReader& source, int box_row) {
 
 void ShowReturnBox(Console& console) {
   OpenMessageBox(console, 12, 21, 68);
-  console.screen().GoToXY(1, 1);
-  console.screen().Write(
-      "Для возвращения в главное меню нажмите любую клавишу..."_cp);
+  console.screen().WriteAt(
+      1, 1, "Для возвращения в главное меню нажмите любую клавишу..."_cp);
   SoundQuestionTone(console);
   console.ReadKeyPress();
   ToWholeScreen(console);

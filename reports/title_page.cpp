@@ -78,8 +78,7 @@ std::string Ask(Console& console,
                 std::string_view prompt,
                 std::size_t length) {
   Screen& screen = console.screen();
-  screen.GoToXY(kPromptColumn, row);
-  screen.Write(prompt);
+  screen.WriteAt(kPromptColumn, row, prompt);
   const int room = screen.window().Width() - screen.WhereX();
   std::string answer =
       ReadLineInput(console, static_cast<std::size_t>(std::max(room, 1)));
@@ -105,10 +104,10 @@ std::string AskFileName(Console& console) {
       return name;
     ClearRow(screen, kFileNameRow);
     if (check != TitleFileNameCheck::kEmpty) {
-      screen.GoToXY(kPromptColumn, kMessageRow);
-      screen.Write(check == TitleFileNameCheck::kHasFolder
-                       ? kHasFolderMessage
-                       : kIsTemplateMessage);
+      screen.WriteAt(kPromptColumn, kMessageRow,
+                     check == TitleFileNameCheck::kHasFolder
+                         ? kHasFolderMessage
+                         : kIsTemplateMessage);
       console.Tone(kToneHz, kRefusalToneMs);
     }
   }
@@ -152,8 +151,7 @@ void MakeTitlePage(Console& console) {
   Screen& screen = console.screen();
   screen.ClearWindow();
   ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
-  screen.GoToXY(7, 1);
-  screen.Write(kTitle);
+  screen.WriteAt(7, 1, kTitle);
   ShowWorkArea(console);
   screen.ClearWindow();
 
@@ -177,8 +175,7 @@ void MakeTitlePage(Console& console) {
     out.Commit();
   }
 
-  screen.GoToXY(1, kCreatedRow);
-  screen.Write("               Файл "_cp);
+  screen.WriteAt(1, kCreatedRow, "               Файл "_cp);
   screen.Write(name);
   screen.Write(" создан."_cp);
   screen.WriteLine();

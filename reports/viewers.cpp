@@ -33,8 +33,7 @@ void ShowTitle(Console& console,
                std::string_view name) {
   ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
   Screen& screen = console.screen();
-  screen.GoToXY(4, 1);
-  screen.Write(title);
+  screen.WriteAt(4, 1, title);
   screen.Write(name);
 }
 
@@ -110,10 +109,7 @@ class Pager {
     return line.substr(0, std::min(line.size(), kWindowColumns));
   }
 
-  void ShowRow(int row, int index) {
-    screen_.GoToXY(1, row);
-    screen_.Write(RowText(index));
-  }
+  void ShowRow(int row, int index) { screen_.WriteAt(1, row, RowText(index)); }
 
   void ShowPage() {
     for (int row = 1; row <= LineStore::kWindowRows; ++row)

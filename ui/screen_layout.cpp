@@ -32,10 +32,8 @@ void ShowMessageBox(Console& console, int x1, int x2, int message_column,
   screen.ClearWindow();
   OpenShadowBox(console, x1, 9, x2, 11, 4, 14, 0x4E, 0x4E);
   screen.ClearWindow();
-  screen.GoToXY(message_column, 1);
-  screen.Write(message);
-  screen.GoToXY(12, 3);
-  screen.Write("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
+  screen.WriteAt(message_column, 1, message);
+  screen.WriteAt(12, 3, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
   console.ReadKeyPress();
 }
 
@@ -64,8 +62,7 @@ void ShowStatusLine(Console& console, int background, int color,
   screen.SetTextBackground(background);
   screen.SetTextColor(color);
   screen.ClearWindow();
-  screen.GoToXY(2, 1);
-  screen.Write(text.substr(0, 255));
+  screen.WriteAt(2, 1, text.substr(0, 255));
 }
 
 void ShowTitleBar(Console& console, int background, int color,
@@ -136,8 +133,7 @@ bool ConfirmStep(Console& console) {
                  "<Y> - Запомнить          <N> - Повторить ввод                     Выход Esc.."_cp);
   OpenShadowBox(console, 55, 17, 75, 17, 5, 15, 0x5F, 0x5F);
   Screen& screen = console.screen();
-  screen.GoToXY(3, 1);
-  screen.Write("Нажмите клавишу..."_cp);
+  screen.WriteAt(3, 1, "Нажмите клавишу..."_cp);
   WaitAfterTone(console);
   KeyPress key = console.ReadKeyPress();
   std::uint8_t ch = key.ch;
@@ -147,9 +143,8 @@ bool ConfirmStep(Console& console) {
 
 void ShowClosingBox(Console& console, int row) {
   OpenShadowBox(console, 13, row, 67, row, 5, 15, 0x5F, 0x5F);
-  console.screen().GoToXY(2, 1);
-  console.screen().Write(
-      "Программа завершила работу.Нажмите любую клавишу..."_cp);
+  console.screen().WriteAt(
+      2, 1, "Программа завершила работу.Нажмите любую клавишу..."_cp);
   WaitAfterTone(console);
   console.ReadKeyPress();
   Screen& screen = console.screen();
