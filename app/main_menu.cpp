@@ -24,13 +24,13 @@ void OpenSubmenu(Menu& menu, int xl) {
 }  // namespace
 
 void ShowSplash(Console& console) {
-  Screen& screen = console.screen();
-  screen.ClearWindow();
-  OpenShadowBox(console, 11, 6, 69, 17, 7, 1, 0x7F, 0x7F);
-  screen.WriteAt(9, 2, "КАФЕДРА ЛОРВЕНТА"_cp);
-  screen.WriteAt(20, 4, "Лабораторная работа"_cp);
-  screen.WriteAt(14, 7, "По курсу : МОДЕЛИРОВАНИЕ СИСТЕМ"_cp);
-  screen.WriteAt(27, 12, "1994"_cp);
+  console.screen().ClearWindow();
+  OpenMessageBox(console, {11, 6, 69, 17},
+                 {{9, 2, "КАФЕДРА ЛОРВЕНТА"_cp},
+                  {20, 4, "Лабораторная работа"_cp},
+                  {14, 7, "По курсу : МОДЕЛИРОВАНИЕ СИСТЕМ"_cp},
+                  {27, 12, "1994"_cp}},
+                 {7, 1, 0x7F, 0x7F});
   console.Delay(3000);
   ResetScreen(console);
   console.screen().ClearWindow();

@@ -41,10 +41,9 @@ void ClearWorkArea(Console& console) {
 void ReportBadCount(Console& console) {
   Screen& screen = console.screen();
   const SavedRect under = screen.Save({14, 11, 63, 16});
-  OpenShadowBox(console, 15, 12, 60, 14, 4, 14, 0x4E, 0x4E);
-  screen.WriteAt(7, 1, " Введите целое число от 0 до 12..."_cp);
-  screen.WriteAt(12, 3, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
-  console.ReadKeyPress();
+  ShowMessageBox(
+      console, {15, 12, 60, 14},
+      {{7, 1, " Введите целое число от 0 до 12..."_cp}, {12, 3, kPressAnyKey}});
   screen.Restore(under);
   ShowWorkArea(console);
 }
@@ -163,9 +162,9 @@ void EnterFormula(Console& console) {
 
   ShowStatusLine(console, 15, 4, kConfirmStatus);
   screen.ClearWindow();
-  OpenShadowBox(console, 15, 22, 65, 22, 5, 15, 0x5F, 0x5F);
-  screen.WriteAt(5, 1, "Ввод данных завершен.Нажмите любую клавишу..."_cp);
-  console.ReadKeyPress();
+  ShowMessageBox(console, {15, 22, 65, 22},
+                 {{5, 1, "Ввод данных завершен.Нажмите любую клавишу..."_cp}},
+                 kPromptBox);
   screen.ClearWindow();
 
   screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);

@@ -6,14 +6,11 @@
 namespace matgame {
 
 void ReportBadGameSize(Console& console) {
-  Screen& screen = console.screen();
-  screen.ClearWindow();
-  OpenShadowBox(console, 13, 9, 66, 12, 4, 14, 0x4E, 0x4E);
-  screen.ClearWindow();
-  screen.WriteAt(8, 1, " В файле данных неверный размер игры..."_cp);
-  screen.WriteAt(6, 2, " (строк и столбцов - целое число от 0 до 12)"_cp);
-  screen.WriteAt(16, 4, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
-  console.ReadKeyPress();
+  console.screen().ClearWindow();
+  ShowMessageBox(console, {13, 9, 66, 12},
+                 {{8, 1, " В файле данных неверный размер игры..."_cp},
+                  {6, 2, " (строк и столбцов - целое число от 0 до 12)"_cp},
+                  {16, 4, kPressAnyKey}});
 }
 
 std::optional<GameMatrix> ChooseAndReadGame(Console& console,

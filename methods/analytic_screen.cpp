@@ -28,26 +28,20 @@ void ShowFileTitle(Console& console, DataSource source) {
 }  // namespace
 
 void ShowSizeWarning(Console& console) {
-  OpenShadowBox(console, 15, 7, 60, 13, 4, 14, 0x4E, 0x4E);
-  Screen& screen = console.screen();
-  screen.ClearWindow();
-  screen.WriteAt(6, 1, "Для данного метода данные введены"_cp);
-  screen.WriteAt(16, 2, "не корректно ..."_cp);
-  screen.WriteAt(6, 4, "В расчете принимают участие первые"_cp);
-  screen.WriteAt(15, 5, "четыре элемента..."_cp);
-  screen.WriteAt(11, 7, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
-  console.ReadKeyPress();
+  ShowMessageBox(console, {15, 7, 60, 13},
+                 {{6, 1, "Для данного метода данные введены"_cp},
+                  {16, 2, "не корректно ..."_cp},
+                  {6, 4, "В расчете принимают участие первые"_cp},
+                  {15, 5, "четыре элемента..."_cp},
+                  {11, 7, kPressAnyKey}});
 }
 
 void ShowZeroDivisorWarning(Console& console) {
-  Screen& screen = console.screen();
-  screen.ClearWindow();
-  OpenShadowBox(console, 15, 7, 60, 11, 4, 14, 0x4E, 0x4E);
-  screen.ClearWindow();
-  screen.WriteAt(3, 1, "При вычислении произойдет деление на 0..."_cp);
-  screen.WriteAt(4, 3, "Вам необходимо повторить ввод данных..."_cp);
-  screen.WriteAt(11, 5, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
-  console.ReadKeyPress();
+  console.screen().ClearWindow();
+  ShowMessageBox(console, {15, 7, 60, 11},
+                 {{3, 1, "При вычислении произойдет деление на 0..."_cp},
+                  {4, 3, "Вам необходимо повторить ввод данных..."_cp},
+                  {11, 5, kPressAnyKey}});
 }
 
 void SolveAnalytic2x2(Console& console) {

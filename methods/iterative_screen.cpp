@@ -28,10 +28,9 @@ void ClearWorkArea(Console& console) {
 }
 
 IterationMode AskMode(Console& console) {
-  OpenShadowBox(console, 12, 7, 68, 7, 5, 15, 0x5F, 0x5F);
-  Screen& screen = console.screen();
-  screen.ClearWindow();
-  screen.WriteAt(9, 1, "Известна ли вам точность расчета ?(Y/N)"_cp);
+  OpenMessageBox(console, {12, 7, 68, 7},
+                 {{9, 1, "Известна ли вам точность расчета ?(Y/N)"_cp}},
+                 kPromptBox);
   const KeyPress key = console.ReadKeyPress();
   return key.ch == 'Y' || key.ch == 'y' ? IterationMode::ByAccuracy
                                         : IterationMode::ByCount;
@@ -40,12 +39,8 @@ IterationMode AskMode(Console& console) {
 // A count of 0 or less or an accuracy of 10 or more would run no iteration,
 // and the bounds would divide by zero: the entry refuses it.
 void RefuseEntry(Console& console, int column, std::string_view message) {
-  OpenShadowBox(console, 15, 9, 60, 11, 4, 14, 0x4E, 0x4E);
-  Screen& screen = console.screen();
-  screen.ClearWindow();
-  screen.WriteAt(column, 1, message);
-  screen.WriteAt(12, 3, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
-  console.ReadKeyPress();
+  ShowMessageBox(console, {15, 9, 60, 11},
+                 {{column, 1, message}, {12, 3, kPressAnyKey}});
 }
 
 FieldSpec EntryField(std::string_view prompt, int width) {

@@ -37,23 +37,18 @@ void ShowEmptyWorkArea(Console& console) {
 }
 
 void ShowStartNotice(Console& console) {
-  Screen& screen = console.screen();
-  screen.ClearWindow();
-  OpenShadowBox(console, 15, 7, 60, 9, 7, 0, 0x7F, 0x7F);
-  screen.ClearWindow();
-  screen.WriteAt(2, 1, "Попробуем сократить введенные вами данные ..."_cp);
-  screen.WriteAt(12, 3, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
-  console.ReadKeyWord();
+  console.screen().ClearWindow();
+  ShowMessageBox(console, {15, 7, 60, 9},
+                 {{2, 1, "Попробуем сократить введенные вами данные ..."_cp},
+                  {12, 3, kPressAnyKey}},
+                 kNoticeBox);
 }
 
 void ShowAlreadyMinimal(Console& console) {
-  Screen& screen = console.screen();
-  OpenShadowBox(console, 15, 7, 60, 11, 4, 14, 0x4E, 0x4E);
-  screen.ClearWindow();
-  screen.WriteAt(12, 1, "Введенные вами данные"_cp);
-  screen.WriteAt(8, 3, "уже имеет минимальный размер..."_cp);
-  screen.WriteAt(10, 5, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
-  console.ReadKeyWord();
+  ShowMessageBox(console, {15, 7, 60, 11},
+                 {{12, 1, "Введенные вами данные"_cp},
+                  {8, 3, "уже имеет минимальный размер..."_cp},
+                  {10, 5, kPressAnyKey}});
 }
 
 // The value as the student reads it in the file: three decimals. Rounding

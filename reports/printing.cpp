@@ -23,10 +23,6 @@ constexpr std::string_view kResultFileTitle =
     "П Е Ч А Т Ь  Р Е З У Л Ь Т А Т О В  В Ы Ч И С Л Е Н И Я. Ф А Й Л:"_cp;
 constexpr int kQuestionToneMs = 80;
 
-void OpenMessageBox(Console& console, int x1, int y, int x2) {
-  OpenShadowBox(console, x1, y, x2, y, 5, 15, 0x5F, 0x5F);
-}
-
 void SoundQuestionTone(Console& console) {
   console.Tone(kToneHz, kQuestionToneMs);
 }
@@ -87,8 +83,8 @@ std::optional<std::string_view> ChooseResultFile(Console& console) {
 }  // namespace
 
 PrintAnswer AskToPrint(Console& console) {
-  OpenMessageBox(console, 22, 7, 58);
-  console.screen().WriteAt(5, 1, "Вывести на печать ? (Y/N)"_cp);
+  OpenMessageBox(console, {22, 7, 58, 7},
+                 {{5, 1, "Вывести на печать ? (Y/N)"_cp}}, kPromptBox);
   SoundQuestionTone(console);
   switch (console.ReadKeyPress().ch) {
     case 'Y':
@@ -104,9 +100,10 @@ PrintAnswer AskToPrint(Console& console) {
 
 void PrintCopy(Console& console, TextReader& source, int box_row) {
   Printer printer = Printer::Open();
-  OpenMessageBox(console, 15, box_row, 65);
-  console.screen().WriteAt(
-      2, 1, "Подготовьте принтер для печати и нажмите <ENTER>"_cp);
+  OpenMessageBox(
+      console, {15, box_row, 65, box_row},
+      {{2, 1, "Подготовьте принтер для печати и нажмите <ENTER>"_cp}},
+      kPromptBox);
   SoundQuestionTone(console);
   console.ReadKeyPress();
   std::string line;  // the copy buffer
@@ -118,9 +115,10 @@ void PrintCopy(Console& console, TextReader& source, int box_row) {
 }
 
 void ShowReturnBox(Console& console) {
-  OpenMessageBox(console, 12, 21, 68);
-  console.screen().WriteAt(
-      1, 1, "Для возвращения в главное меню нажмите любую клавишу..."_cp);
+  OpenMessageBox(
+      console, {12, 21, 68, 21},
+      {{1, 1, "Для возвращения в главное меню нажмите любую клавишу..."_cp}},
+      kPromptBox);
   SoundQuestionTone(console);
   console.ReadKeyPress();
   ToWholeScreen(console);

@@ -26,15 +26,14 @@ MenuKey RunChooser(Console& console, int xl, int yl,
   return menu.Run(console);
 }
 
-void ShowMessageBox(Console& console, int x1, int x2, int message_column,
+void ClearAndReport(Console& console,
+                    int x1,
+                    int x2,
+                    int message_column,
                     std::string_view message) {
-  Screen& screen = console.screen();
-  screen.ClearWindow();
-  OpenShadowBox(console, x1, 9, x2, 11, 4, 14, 0x4E, 0x4E);
-  screen.ClearWindow();
-  screen.WriteAt(message_column, 1, message);
-  screen.WriteAt(12, 3, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp);
-  console.ReadKeyPress();
+  console.screen().ClearWindow();
+  ShowMessageBox(console, {x1, 9, x2, 11},
+                 {{message_column, 1, message}, {12, 3, kPressAnyKey}});
 }
 
 }  // namespace
@@ -91,6 +90,25 @@ void OpenShadowBox(Console& console, int x1, int y1, int x2, int y2,
   screen.ClearWindow();
 }
 
+void OpenMessageBox(Console& console,
+                    const Rect& inner,
+                    std::initializer_list<BoxLine> lines,
+                    const BoxColors& colors) {
+  OpenShadowBox(console, inner.x1, inner.y1, inner.x2, inner.y2,
+                colors.background, colors.color, colors.header_attr,
+                colors.frame_attr);
+  for (const BoxLine& line : lines)
+    console.screen().WriteAt(line.x, line.y, line.text);
+}
+
+void ShowMessageBox(Console& console,
+                    const Rect& inner,
+                    std::initializer_list<BoxLine> lines,
+                    const BoxColors& colors) {
+  OpenMessageBox(console, inner, lines, colors);
+  console.ReadKeyPress();
+}
+
 MenuKey ChooseDataSource(Console& console) {
   return RunChooser(console, 22, 8,
                     {" Данные введены матрицей      "_cp,
@@ -115,11 +133,11 @@ MenuKey ChooseIterResults(Console& console) {
 }
 
 void ReportNoDataFile(Console& console) {
-  ShowMessageBox(console, 15, 60, 7, " Вы забыли создать файл данных..."_cp);
+  ClearAndReport(console, 15, 60, 7, " Вы забыли создать файл данных..."_cp);
 }
 
 void ReportMissingFile(Console& console) {
-  ShowMessageBox(console, 18, 63, 8, " На диске нет нужного файла..."_cp);
+  ClearAndReport(console, 18, 63, 8, " На диске нет нужного файла..."_cp);
 }
 
 namespace {
@@ -131,9 +149,8 @@ void WaitAfterTone(Console& console) { console.Tone(kToneHz, 80); }
 bool ConfirmStep(Console& console) {
   ShowStatusLine(console, 15, 4,
                  "<Y> - Запомнить          <N> - Повторить ввод                     Выход Esc.."_cp);
-  OpenShadowBox(console, 55, 17, 75, 17, 5, 15, 0x5F, 0x5F);
-  Screen& screen = console.screen();
-  screen.WriteAt(3, 1, "Нажмите клавишу..."_cp);
+  OpenMessageBox(console, {55, 17, 75, 17}, {{3, 1, "Нажмите клавишу..."_cp}},
+                 kPromptBox);
   WaitAfterTone(console);
   KeyPress key = console.ReadKeyPress();
   std::uint8_t ch = key.ch;
@@ -142,9 +159,10 @@ bool ConfirmStep(Console& console) {
 }
 
 void ShowClosingBox(Console& console, int row) {
-  OpenShadowBox(console, 13, row, 67, row, 5, 15, 0x5F, 0x5F);
-  console.screen().WriteAt(
-      2, 1, "Программа завершила работу.Нажмите любую клавишу..."_cp);
+  OpenMessageBox(
+      console, {13, row, 67, row},
+      {{2, 1, "Программа завершила работу.Нажмите любую клавишу..."_cp}},
+      kPromptBox);
   WaitAfterTone(console);
   console.ReadKeyPress();
   Screen& screen = console.screen();

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "kit/console.h"
 #include "kit/menu.h"
+#include "rt/cp866.h"
 
 namespace matgame {
 
@@ -27,6 +29,42 @@ void ShowTitleBar(Console& console, int background, int color,
 void OpenShadowBox(Console& console, int x1, int y1, int x2, int y2,
                    int background, int color, std::uint8_t header_attr,
                    std::uint8_t frame_attr);
+
+// The colours of a shadow box: background and text colour of the inside,
+// then the header and frame attributes.
+struct BoxColors {
+  int background;
+  int color;
+  std::uint8_t header_attr;
+  std::uint8_t frame_attr;
+};
+// Yellow on red: refusals and warnings.
+inline constexpr BoxColors kWarningBox = {4, 14, 0x4E, 0x4E};
+// White on magenta: questions and the closing boxes.
+inline constexpr BoxColors kPromptBox = {5, 15, 0x5F, 0x5F};
+// Black on light grey: notices.
+inline constexpr BoxColors kNoticeBox = {7, 0, 0x7F, 0x7F};
+
+// A text of a message box at (x, y) of its inner rectangle.
+struct BoxLine {
+  int x;
+  int y;
+  std::string_view text;
+};
+
+// The last line of most message boxes.
+inline constexpr std::string_view kPressAnyKey = "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."_cp;
+
+// OpenShadowBox round `inner`, then the lines; the window stays on `inner`.
+void OpenMessageBox(Console& console,
+                    const Rect& inner,
+                    std::initializer_list<BoxLine> lines,
+                    const BoxColors& colors);
+// OpenMessageBox, then one key.
+void ShowMessageBox(Console& console,
+                    const Rect& inner,
+                    std::initializer_list<BoxLine> lines,
+                    const BoxColors& colors = kWarningBox);
 
 // The choosers: each returns the key of the chosen item.
 MenuKey ChooseDataSource(Console& console);      // 1, 2 or 3
