@@ -32,11 +32,6 @@ constexpr int kValueDecimals = 2;
 // Values indexed from 1.
 using Values = std::array<long double, GameMatrix::kMaxSize + 1>;
 
-void ClearWorkArea(Console& console) {
-  ShowWorkArea(console);
-  console.screen().ClearWindow();
-}
-
 // A red box below the count field; what it covers comes back afterwards.
 void ReportBadCount(Console& console) {
   Screen& screen = console.screen();
@@ -99,8 +94,7 @@ long double ComputeElement(std::string_view formula,
 
 void EnterFormula(Console& console) {
   Screen& screen = console.screen();
-  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
-  screen.WriteAt(20, 1, "В В О Д   Д А Н Н Ы Х   Ф О Р М У Л О Й"_cp);
+  ShowTitle(console, 20, "В В О Д   Д А Н Н Ы Х   Ф О Р М У Л О Й"_cp);
   ClearWorkArea(console);
 
   // Esc leaves at once; the main menu loop clears the screen.
@@ -166,11 +160,7 @@ void EnterFormula(Console& console) {
                  {{5, 1, "Ввод данных завершен.Нажмите любую клавишу..."_cp}},
                  kPromptBox);
   screen.ClearWindow();
-
-  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
-  screen.ClearWindow();
-  screen.SetTextColor(7);
-  screen.SetTextBackground(0);
+  LeaveToMenu(console);
 }
 
 }  // namespace matgame

@@ -48,19 +48,6 @@ bool EditCount(Console& console,
   }
 }
 
-void ClearWorkArea(Console& console) {
-  ShowWorkArea(console);
-  console.screen().ClearWindow();
-}
-
-void Leave(Console& console) {
-  Screen& screen = console.screen();
-  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
-  screen.ClearWindow();
-  screen.SetTextColor(7);
-  screen.SetTextBackground(0);
-}
-
 }  // namespace
 
 int ElementRow(int i, int rows) {
@@ -74,8 +61,7 @@ int ElementColumn(int j, int columns) {
 void EnterMatrix(Console& console) {
   Screen& screen = console.screen();
   ShowStatusLine(console, 15, 4, "<Enter> - Ввод.."_cp);
-  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
-  screen.WriteAt(19, 1, "В В О Д   Д А Н Н Ы Х   М А Т Р И Ц Е Й"_cp);
+  ShowTitle(console, 19, "В В О Д   Д А Н Н Ы Х   М А Т Р И Ц Е Й"_cp);
   ClearWorkArea(console);
 
   GameMatrix game;
@@ -87,7 +73,7 @@ void EnterMatrix(Console& console) {
                    game.rows) ||
         !EditCount(console, "Введите количество столбцов    : "_cp, 8,
                    game.columns)) {
-      Leave(console);
+      LeaveToMenu(console);
       return;
     }
   } while (!ConfirmStep(console));
@@ -104,7 +90,7 @@ void EnterMatrix(Console& console) {
             " ", ElementRow(i, rows), ElementColumn(j, columns),
             5,   kFieldAttr,          kFieldAttr};
         if (!EditReal(console, field, game.a[i][j], kShownDecimals)) {
-          Leave(console);
+          LeaveToMenu(console);
           return;
         }
       }
@@ -121,7 +107,7 @@ void EnterMatrix(Console& console) {
   ShowMessageBox(console, {15, 22, 65, 22},
                  {{5, 1, "Ввод данных завершен.Нажмите любую клавишу..."_cp}},
                  kPromptBox);
-  Leave(console);
+  LeaveToMenu(console);
 }
 
 }  // namespace matgame

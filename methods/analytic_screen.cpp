@@ -13,16 +13,11 @@ namespace matgame {
 
 namespace {
 
-void ShowTitle(Console& console, int column, std::string_view text) {
-  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
-  console.screen().WriteAt(column, 1, text);
-}
-
 void ShowFileTitle(Console& console, DataSource source) {
-  std::string title(
-      " РЕШЕНИЕ ЗАДАЧИ  А Н А Л И Т И Ч Е С К И М  МЕТОДОМ.      ФАЙЛ : "_cp);
-  title += DataFileName(source);
-  ShowTitle(console, 2, title);
+  ShowTitle(
+      console, 2,
+      " РЕШЕНИЕ ЗАДАЧИ  А Н А Л И Т И Ч Е С К И М  МЕТОДОМ.      ФАЙЛ : "_cp,
+      DataFileName(source));
 }
 
 }  // namespace
@@ -54,8 +49,7 @@ void SolveAnalytic2x2(Console& console) {
     ShowTitle(console, 4,
               "Р Е Ш Е Н И Е   З А Д А Ч И   А Н А Л И Т И Ч Е С К И М   "
               "М Е Т О Д О М"_cp);
-    ShowWorkArea(console);
-    screen.ClearWindow();
+    ClearWorkArea(console);
   };
   const std::optional<GameMatrix> game =
       ChooseAndReadGame(console, HeaderNumbers::kReals, options);
@@ -72,8 +66,7 @@ void SolveAnalytic2x2(Console& console) {
     ShowFileTitle(console, source);
     ShowSizeWarning(console);
   }
-  ShowWorkArea(console);
-  screen.ClearWindow();
+  ClearWorkArea(console);
 
   if (solution.zero_divisor) {
     ShowZeroDivisorWarning(console);
@@ -88,9 +81,7 @@ void SolveAnalytic2x2(Console& console) {
     file.Commit();
     ShowClosingBox(console, 22);
   }
-  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
-  screen.SetTextColor(7);
-  screen.SetTextBackground(0);
+  ToWholeScreen(console);
 }
 
 }  // namespace matgame

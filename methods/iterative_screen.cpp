@@ -15,18 +15,6 @@ namespace matgame {
 
 namespace {
 
-void ShowTitle(Console& console, int column, std::string_view text) {
-  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
-  Screen& screen = console.screen();
-  screen.ClearWindow();
-  screen.WriteAt(column, 1, text);
-}
-
-void ClearWorkArea(Console& console) {
-  ShowWorkArea(console);
-  console.screen().ClearWindow();
-}
-
 IterationMode AskMode(Console& console) {
   OpenMessageBox(console, {12, 7, 68, 7},
                  {{9, 1, "Известна ли вам точность расчета ?(Y/N)"_cp}},
@@ -108,10 +96,9 @@ void SolveIterative(Console& console) {
   if (!game)
     return;
 
-  std::string title(
-      "РЕШЕНИЕ ЗАДАЧИ И Т Е Р А Т И В Н Ы М  МЕТОДОМ.          ФАЙЛ :"_cp);
-  title += DataFileName(source);
-  ShowTitle(console, 4, title);
+  ShowTitle(console, 4,
+            "РЕШЕНИЕ ЗАДАЧИ И Т Е Р А Т И В Н Ы М  МЕТОДОМ.          ФАЙЛ :"_cp,
+            DataFileName(source));
   ClearWorkArea(console);
 
   const IterationMode mode = AskMode(console);

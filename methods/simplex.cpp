@@ -14,19 +14,11 @@ namespace matgame {
 
 namespace {
 
-void ShowTitle(Console& console, int column, std::string_view text) {
-  Screen& screen = console.screen();
-  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
-  screen.ClearWindow();
-  screen.WriteAt(column, 1, text);
-}
-
 void ShowOpening(Console& console) {
   console.screen().ClearWindow();
   ShowTitle(console, 9,
             "Р Е Ш Е Н И Е   З А Д А Ч И   С И М П Л Е К С - М Е Т О Д О М"_cp);
-  ShowWorkArea(console);
-  console.screen().ClearWindow();
+  ClearWorkArea(console);
 }
 
 }  // namespace
@@ -42,13 +34,10 @@ void SolveSimplex(Console& console) {
     return;
 
   Screen& screen = console.screen();
-  ShowTitle(
-      console, 3,
-      std::string(
-          "РЕШЕНИЕ ЗАДАЧИ  С И М П Л Е К С - М Е Т О Д О М.        ФАЙЛ :"_cp) +
-          std::string(DataFileName(source)));
-  ShowWorkArea(console);
-  screen.ClearWindow();
+  ShowTitle(console, 3,
+            "РЕШЕНИЕ ЗАДАЧИ  С И М П Л Е К С - М Е Т О Д О М.        ФАЙЛ :"_cp,
+            DataFileName(source));
+  ClearWorkArea(console);
   screen.WriteAt(16, 2,
                  "ПРОГРАММА РЕШАЕТ ЗАДАЧИ ЛИНЕЙНОГО ПРОГРАММИРОВАНИЯ"_cp);
   screen.WriteAt(25, 3, "ДВУХ ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ !!!"_cp);

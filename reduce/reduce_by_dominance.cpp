@@ -14,26 +14,13 @@ namespace matgame {
 
 namespace {
 
-constexpr int kTitleBackground = 7;
-constexpr int kTitleColor = 0;
-constexpr std::uint8_t kTitleAttr = 0x7F;
 constexpr int kClosingRow = 22;
 
-void ShowTitle(Console& console, int column, std::string_view text) {
-  ShowTitleBar(console, kTitleBackground, kTitleColor, kTitleAttr, kTitleAttr);
-  console.screen().WriteAt(column, 1, text);
-}
-
 void ShowFileTitle(Console& console, std::string_view file_name) {
-  std::string text(
-      "С О К Р А Щ Е Н И Е  Р А З М Е Р А  Д А Н Н Ы Х.      Ф А Й Л  : "_cp);
-  text += file_name;
-  ShowTitle(console, 2, text);
-}
-
-void ShowEmptyWorkArea(Console& console) {
-  ShowWorkArea(console);
-  console.screen().ClearWindow();
+  ShowTitle(
+      console, 2,
+      "С О К Р А Щ Е Н И Е  Р А З М Е Р А  Д А Н Н Ы Х.      Ф А Й Л  : "_cp,
+      file_name);
 }
 
 void ShowStartNotice(Console& console) {
@@ -75,14 +62,6 @@ int DecimalsWithin(const GameMatrix& game, int width) {
   return 0;
 }
 
-void LeaveToMenu(Console& console) {
-  Screen& screen = console.screen();
-  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
-  screen.ClearWindow();
-  screen.SetTextColor(7);
-  screen.SetTextBackground(0);
-}
-
 }  // namespace
 
 void ShowReducedMatrix(Console& console, const GameMatrix& game) {
@@ -118,7 +97,7 @@ void ReduceByDominance(Console& console) {
     console.screen().ClearWindow();
     ShowTitle(console, 16,
               "С О К Р А Щ Е Н И Е  Р А З М Е Р А  Д А Н Н Ы Х"_cp);
-    ShowEmptyWorkArea(console);
+    ClearWorkArea(console);
   };
   std::optional<GameMatrix> entered =
       ChooseAndReadGame(console, HeaderNumbers::kReals, options);
@@ -126,7 +105,7 @@ void ReduceByDominance(Console& console) {
     return;
   const std::string_view file_name = DataFileName(source);
   ShowFileTitle(console, file_name);
-  ShowEmptyWorkArea(console);
+  ClearWorkArea(console);
   // Elements are held as 48-bit reals from the moment they are read: a value
   // beyond that range stops the program here, before anything is shown.
   const GameMatrix working = ToWorkingMatrix(*entered);
@@ -140,7 +119,7 @@ void ReduceByDominance(Console& console) {
   ShowStartNotice(console);
   const GameMatrix reduced = ReduceGame(working);
 
-  ShowEmptyWorkArea(console);
+  ClearWorkArea(console);
   ShowReducedMatrix(console, reduced);
   // Replace-by-rename: a write that fails stops the program and leaves the
   // game as it was entered.

@@ -27,28 +27,6 @@ void SoundQuestionTone(Console& console) {
   console.Tone(kToneHz, kQuestionToneMs);
 }
 
-void ShowTitle(Console& console,
-               int column,
-               std::string_view title,
-               std::string_view name = {}) {
-  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
-  Screen& screen = console.screen();
-  screen.WriteAt(column, 1, title);
-  screen.Write(name);
-}
-
-void ShowClearedWorkArea(Console& console) {
-  ShowWorkArea(console);
-  console.screen().ClearWindow();
-}
-
-void ToWholeScreen(Console& console) {
-  Screen& screen = console.screen();
-  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
-  screen.SetTextColor(7);
-  screen.SetTextBackground(0);
-}
-
 // The chooser's answer as a result file; nothing when the user leaves.
 std::optional<std::string_view> ChooseResultFile(Console& console) {
   for (;;) {
@@ -127,7 +105,7 @@ void ShowReturnBox(Console& console) {
 void PrintMainPart(Console& console) {
   console.screen().ClearWindow();
   ShowTitle(console, 1, kMainPartTitle);
-  ShowClearedWorkArea(console);
+  ClearWorkArea(console);
   if (AskToPrint(console) == PrintAnswer::kYes) {
     std::optional<TextReader> text = OpenProgramText("d3.txt");
     if (!text)
@@ -141,7 +119,7 @@ void PrintResults(Console& console) {
   for (;;) {
     console.screen().ClearWindow();
     ShowTitle(console, 11, kResultsTitle);
-    ShowClearedWorkArea(console);
+    ClearWorkArea(console);
     const std::optional<std::string_view> name = ChooseResultFile(console);
     if (!name)
       break;
@@ -150,7 +128,7 @@ void PrintResults(Console& console) {
       ReportMissingFile(console);
       continue;
     }
-    ShowClearedWorkArea(console);
+    ClearWorkArea(console);
     ShowTitle(console, 1, kResultFileTitle, *name);
     const PrintAnswer answer = AskToPrint(console);
     if (answer == PrintAnswer::kNo)
@@ -159,11 +137,7 @@ void PrintResults(Console& console) {
       PrintCopy(console, *file, 11);
     break;
   }
-  Screen& screen = console.screen();
-  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
-  screen.ClearWindow();
-  screen.SetTextColor(7);
-  screen.SetTextBackground(0);
+  LeaveToMenu(console);
 }
 
 }  // namespace matgame

@@ -150,10 +150,8 @@ void WriteTitlePage(TextReader& tmpl,
 void MakeTitlePage(Console& console) {
   Screen& screen = console.screen();
   screen.ClearWindow();
-  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
-  screen.WriteAt(7, 1, kTitle);
-  ShowWorkArea(console);
-  screen.ClearWindow();
+  ShowTitle(console, 7, kTitle);
+  ClearWorkArea(console);
 
   const std::string name = AskFileName(console);
   const std::string student =

@@ -28,30 +28,8 @@ constexpr std::size_t kWindowColumns = 78;
 constexpr int kScrollRow = LineStore::kWindowRows + 1;
 constexpr int kStepMs = 20;
 
-void ShowTitle(Console& console,
-               std::string_view title,
-               std::string_view name) {
-  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
-  Screen& screen = console.screen();
-  screen.WriteAt(4, 1, title);
-  screen.Write(name);
-}
-
 void ShowStatus(Console& console, std::string_view text) {
   ShowStatusLine(console, 15, 4, text);
-}
-
-void ShowClearedWorkArea(Console& console) {
-  ShowWorkArea(console);
-  console.screen().ClearWindow();
-}
-
-void LeaveViewer(Console& console) {
-  Screen& screen = console.screen();
-  screen.SetWindow(1, 1, 80, 25);
-  screen.ClearWindow();
-  screen.SetTextColor(7);
-  screen.SetTextBackground(0);
 }
 
 // The position in a store and the key loop over it. `slice` is set only in
@@ -185,9 +163,9 @@ bool ShowTextFile(Console& console, std::string_view name) {
     ReportMissingFile(console);
     return false;
   }
-  ShowTitle(console, kLongTitle, name);
+  ShowTitle(console, 4, kLongTitle, name);
   ShowStatus(console, kTextStatus);
-  ShowClearedWorkArea(console);
+  ClearWorkArea(console);
   const LineStore store = LineStore::Read(*reader);
   reader.reset();  // closed before the user reads it
   Pager pager(console, store, nullptr);
@@ -198,9 +176,9 @@ bool ShowTextFile(Console& console, std::string_view name) {
 
 void ShowShortTitleScreen(Console& console) {
   console.screen().ClearWindow();
-  ShowTitle(console, kShortTitle, {});
+  ShowTitle(console, 4, kShortTitle);
   ShowStatus(console, kTextStatus);
-  ShowClearedWorkArea(console);
+  ClearWorkArea(console);
 }
 
 }  // namespace
@@ -249,29 +227,29 @@ std::string_view ColumnSlice::Of(std::string_view line) const {
 void ViewTextFile(Console& console, std::string_view name) {
   ShowShortTitleScreen(console);
   ShowTextFile(console, name);
-  LeaveViewer(console);
+  LeaveToMenu(console);
 }
 
 void ViewWideTextFile(Console& console, std::string_view name) {
   // No clearing of the whole screen first: with no title bar of its own,
   // this viewer leaves rows 1-3 as the main menu drew them.
   ShowStatus(console, kWideStatus);
-  ShowClearedWorkArea(console);
+  ClearWorkArea(console);
   std::optional<TextReader> reader = OpenProgramText(name);
   if (!reader) {
     ReportMissingFile(console);
-    LeaveViewer(console);
+    LeaveToMenu(console);
     return;
   }
   ShowStatus(console, kWideStatus);
-  ShowClearedWorkArea(console);
+  ClearWorkArea(console);
   const LineStore store = LineStore::Read(*reader, ColumnSlice::kWidth);
   reader.reset();
   ColumnSlice slice;
   Pager pager(console, store, &slice);
   pager.ShowFirstPage();
   pager.Run();
-  LeaveViewer(console);
+  LeaveToMenu(console);
 }
 
 void ViewIterativeResults(Console& console, std::string_view name) {
@@ -288,7 +266,7 @@ void ViewIterativeResults(Console& console, std::string_view name) {
     }
     ShowTextFile(console, file);
   }
-  LeaveViewer(console);
+  LeaveToMenu(console);
 }
 
 }  // namespace matgame

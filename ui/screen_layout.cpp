@@ -74,6 +74,34 @@ void ShowTitleBar(Console& console, int background, int color,
   screen.ClearWindow();
 }
 
+void ClearWorkArea(Console& console) {
+  ShowWorkArea(console);
+  console.screen().ClearWindow();
+}
+
+void ShowTitle(Console& console,
+               int column,
+               std::string_view text,
+               std::string_view file_name) {
+  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
+  Screen& screen = console.screen();
+  screen.WriteAt(column, 1, text);
+  screen.Write(file_name);
+}
+
+void ToWholeScreen(Console& console) {
+  Screen& screen = console.screen();
+  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
+  screen.SetTextColor(7);
+  screen.SetTextBackground(0);
+}
+
+void LeaveToMenu(Console& console) {
+  console.screen().SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
+  console.screen().ClearWindow();
+  ToWholeScreen(console);
+}
+
 void OpenShadowBox(Console& console, int x1, int y1, int x2, int y2,
                    int background, int color, std::uint8_t header_attr,
                    std::uint8_t frame_attr) {
@@ -165,10 +193,7 @@ void ShowClosingBox(Console& console, int row) {
       kPromptBox);
   WaitAfterTone(console);
   console.ReadKeyPress();
-  Screen& screen = console.screen();
-  screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
-  screen.SetTextColor(7);
-  screen.SetTextBackground(0);
+  ToWholeScreen(console);
 }
 
 }  // namespace matgame

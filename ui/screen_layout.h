@@ -24,6 +24,19 @@ void ShowStatusLine(Console& console, int background, int color,
 // Frame (1,1)-(80,3); window (2,2)-(79,2) in the given colours, cleared.
 void ShowTitleBar(Console& console, int background, int color,
                   std::uint8_t frame_attr, std::uint8_t header_attr);
+// ShowWorkArea, then the work area cleared.
+void ClearWorkArea(Console& console);
+// The title bar of an action: light grey, the text (and a file name after
+// it) at `column` of row 2.
+void ShowTitle(Console& console,
+               int column,
+               std::string_view text,
+               std::string_view file_name = {});
+// Window := whole screen, light grey on black; not cleared.
+void ToWholeScreen(Console& console);
+// The way back to the main menu: window := whole screen, cleared in the
+// attribute in force, then light grey on black.
+void LeaveToMenu(Console& console);
 // A framed box with a black shadow round the inner rectangle; leaves the
 // window on the inner rectangle, cleared in the given colours.
 void OpenShadowBox(Console& console, int x1, int y1, int x2, int y2,
