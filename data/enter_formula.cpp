@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "data/entry_steps.h"
 #include "data/game_matrix.h"
 #include "formula/evaluator.h"
 #include "formula/parser.h"
@@ -18,10 +19,6 @@ namespace matgame {
 
 namespace {
 
-constexpr std::string_view kEntryStatus =
-    "<Enter> - Ввод                                               <Esc> - Выход..."_cp;
-constexpr std::string_view kConfirmStatus =
-    "<Y> - Запомнить          <N> - Повторить ввод                     Выход Esc.."_cp;
 constexpr std::string_view kDefaultFormula = "F(x)=(X+Y)";
 constexpr std::uint8_t kFieldAttr = 0x3E;
 constexpr int kFormulaWidth = 40;
@@ -31,17 +28,6 @@ constexpr int kValueDecimals = 2;
 
 // Values indexed from 1.
 using Values = std::array<long double, GameMatrix::kMaxSize + 1>;
-
-// A red box below the count field; what it covers comes back afterwards.
-void ReportBadCount(Console& console) {
-  Screen& screen = console.screen();
-  const SavedRect under = screen.Save({14, 11, 63, 16});
-  ShowMessageBox(
-      console, {15, 12, 60, 14},
-      {{7, 1, " Введите целое число от 0 до 12..."_cp}, {12, 3, kPressAnyKey}});
-  screen.Restore(under);
-  ShowWorkArea(console);
-}
 
 // Edits a count until it is 0..12 (a larger one would not fit the game's
 // storage nor its value fields the screen); false on Esc.
@@ -154,13 +140,7 @@ void EnterFormula(Console& console) {
   file.WriteLine();
   file.Commit();
 
-  ShowStatusLine(console, 15, 4, kConfirmStatus);
-  screen.ClearWindow();
-  ShowMessageBox(console, {15, 22, 65, 22},
-                 {{5, 1, "Ввод данных завершен.Нажмите любую клавишу..."_cp}},
-                 kPromptBox);
-  screen.ClearWindow();
-  LeaveToMenu(console);
+  ShowEntryDone(console);
 }
 
 }  // namespace matgame

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/entry_steps.h"
 #include "data/game_file.h"
 #include "data/game_matrix.h"
 #include "kit/field_editor.h"
@@ -12,25 +13,12 @@ namespace matgame {
 
 namespace {
 
-constexpr std::string_view kEntryStatus =
-    "<Enter> - Ввод                                               <Esc> - Выход..."_cp;
 constexpr std::uint8_t kFieldAttr = 0x3E;
 constexpr int kShownDecimals = 2;
 
 bool IsValidCount(long double count) {
   return count >= 0 && count <= GameMatrix::kMaxSize &&
          count == std::floor(count);
-}
-
-// A red box below the count fields; what it covers comes back afterwards.
-void ReportBadCount(Console& console) {
-  Screen& screen = console.screen();
-  const SavedRect under = screen.Save({14, 11, 63, 16});
-  ShowMessageBox(
-      console, {15, 12, 60, 14},
-      {{7, 1, " Введите целое число от 0 до 12..."_cp}, {12, 3, kPressAnyKey}});
-  screen.Restore(under);
-  ShowWorkArea(console);
 }
 
 // Edits a count until it is a whole number 0..12; false on Esc.
@@ -100,14 +88,7 @@ void EnterMatrix(Console& console) {
   ClearWorkArea(console);
   WriteGameFile("Dannie.txt", game, ValueLayout::kTrailingBlank);
 
-  ShowStatusLine(
-      console, 15, 4,
-      "<Y> - Запомнить          <N> - Повторить ввод                     Выход Esc.."_cp);
-  screen.ClearWindow();
-  ShowMessageBox(console, {15, 22, 65, 22},
-                 {{5, 1, "Ввод данных завершен.Нажмите любую клавишу..."_cp}},
-                 kPromptBox);
-  LeaveToMenu(console);
+  ShowEntryDone(console);
 }
 
 }  // namespace matgame

@@ -108,10 +108,7 @@ void SolveIterative(Console& console) {
     file.WriteLine(line);
 
   screen.ClearWindow();
-  ShowStatusLine(
-      console, 15, 4,
-      "<Enter> - Ввод                                               <Esc> - "
-      "Выход..."_cp);
+  ShowStatusLine(console, 15, 4, kEntryStatus);
   std::optional<IterativeSolution> solution;
   if (mode == IterationMode::ByCount) {
     if (const std::optional<int> count = EnterCount(console))

@@ -175,8 +175,7 @@ void WaitAfterTone(Console& console) { console.Tone(kToneHz, 80); }
 }  // namespace
 
 bool ConfirmStep(Console& console) {
-  ShowStatusLine(console, 15, 4,
-                 "<Y> - Запомнить          <N> - Повторить ввод                     Выход Esc.."_cp);
+  ShowStatusLine(console, 15, 4, kConfirmStatus);
   OpenMessageBox(console, {55, 17, 75, 17}, {{3, 1, "Нажмите клавишу..."_cp}},
                  kPromptBox);
   WaitAfterTone(console);

@@ -18,6 +18,11 @@ void ResetScreen(Console& console);
 // Frame (1,4)-(80,24) in 0x3E; window (2,5)-(79,23), yellow on cyan; not
 // cleared.
 void ShowWorkArea(Console& console);
+// The status lines of an entry step and of its confirmation.
+inline constexpr std::string_view kEntryStatus =
+    "<Enter> - Ввод                                               <Esc> - Выход..."_cp;
+inline constexpr std::string_view kConfirmStatus =
+    "<Y> - Запомнить          <N> - Повторить ввод                     Выход Esc.."_cp;
 // Window (1,25)-(80,25) in the given colours, cleared, text from column 2.
 void ShowStatusLine(Console& console, int background, int color,
                     std::string_view text);
