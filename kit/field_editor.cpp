@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <utility>
 
+#include "kit/line_edit.h"
 #include "rt/number_text.h"
 
 namespace matgame {
@@ -74,61 +76,36 @@ bool EditField(Console& console,
   const int field_column = field.column + static_cast<int>(field.prompt.size());
   if (text.size() > max_length)
     text.resize(max_length);
-  std::size_t cursor = text.size();
+  LineEdit line{std::move(text), 0};
+  line.cursor = line.text.size();
   // The first printable key replaces the shown value; any other key first
   // means the user edits it.
   bool fresh = true;
 
   for (;;) {
     screen.PutText(field.column, field.row, field.prompt, field.prompt_attr);
-    std::string shown = text;
+    std::string shown = line.text;
     shown.resize(max_length, ' ');
     screen.PutText(field_column, field.row, shown, field.field_attr);
     // A full field keeps the cursor on its last cell.
-    const int offset = static_cast<int>(std::min(cursor, max_length - 1));
+    const int offset = static_cast<int>(std::min(line.cursor, max_length - 1));
     screen.GoToXY(field_column + offset, field.row);
 
     const int ch = console.ReadKey();
     if (ch == 0) {
-      const int scan = console.ReadKey();
       // The editing keys mean the user keeps the shown text; any other
       // extended key is ignored.
-      const bool editing = scan == kScanLeft || scan == kScanRight ||
-                           scan == kScanHome || scan == kScanEnd ||
-                           scan == kScanDel;
-      if (editing)
+      if (line.ApplyScan(console.ReadKey()) != LineKeyEffect::kNotEditing)
         fresh = false;
-      switch (scan) {
-        case kScanLeft:
-          if (cursor > 0)
-            --cursor;
-          break;
-        case kScanRight:
-          if (cursor < text.size())
-            ++cursor;
-          break;
-        case kScanHome:
-          cursor = 0;
-          break;
-        case kScanEnd:
-          cursor = text.size();
-          break;
-        case kScanDel:
-          if (cursor < text.size())
-            text.erase(cursor, 1);
-          break;
-        default:
-          break;
-      }
       continue;
     }
     if (ch == kKeyEsc)
       return false;
     if (ch == kKeyEnter) {
-      if (accept(text))
+      if (accept(line.text))
         return true;
       fresh = false;
-      cursor = text.size();
+      line.cursor = line.text.size();
       const int span = static_cast<int>(field.prompt.size()) + width;
       if (!numeric || span <= kBeepOnlyWidth) {
         console.Tone(kToneHz, kRejectToneMs);
@@ -147,21 +124,16 @@ bool EditField(Console& console,
     }
     if (ch == kKeyBackspace) {
       fresh = false;
-      if (cursor > 0)
-        text.erase(--cursor, 1);
+      line.EraseBack();
       continue;
     }
     if (!IsPrintable(ch))
       continue;  // other control keys do nothing
     if (fresh) {
-      text.clear();
-      cursor = 0;
+      line = LineEdit{};
       fresh = false;
     }
-    if (text.size() < max_length) {
-      text.insert(cursor, 1, static_cast<char>(ch));
-      ++cursor;
-    }
+    line.Insert(static_cast<char>(ch), max_length);
   }
 }
 

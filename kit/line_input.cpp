@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/keys.h"
+#include "kit/line_edit.h"
 
 namespace matgame {
 
@@ -53,62 +54,34 @@ std::string ReadLineInput(Console& console, std::size_t max_length) {
   screen.set_cursor_visible(true);
   LineEcho echo(screen);
   const std::size_t limit = std::min(max_length, echo.Room());
-  std::string text;
-  std::size_t cursor = 0;
+  LineEdit line;
 
   for (;;) {
     const KeyPress key = console.ReadKeyPress();
-    const std::size_t old_size = text.size();
-    std::size_t changed_from = text.size();  // nothing to redraw
+    const std::size_t old_size = line.text.size();
+    std::size_t changed_from = line.text.size();  // nothing to redraw
     if (key.ch == 0) {
-      switch (key.scan) {
-        case kScanLeft:
-          if (cursor > 0)
-            --cursor;
-          break;
-        case kScanRight:
-          if (cursor < text.size())
-            ++cursor;
-          break;
-        case kScanHome:
-          cursor = 0;
-          break;
-        case kScanEnd:
-          cursor = text.size();
-          break;
-        case kScanDel:
-          if (cursor < text.size()) {
-            text.erase(cursor, 1);
-            changed_from = cursor;
-          }
-          break;
-        default:
-          break;
-      }
+      if (line.ApplyScan(key.scan) == LineKeyEffect::kErased)
+        changed_from = line.cursor;
     } else if (key.ch == kKeyEnter) {
-      echo.GoTo(text.size());
+      echo.GoTo(line.text.size());
       screen.WriteLine();
-      return text;
+      return line.text;
     } else if (key.ch == kKeyBackspace || key.ch == kDeleteChar) {
-      if (cursor > 0) {
-        text.erase(--cursor, 1);
-        changed_from = cursor;
-      }
+      if (line.EraseBack())
+        changed_from = line.cursor;
     } else if (key.ch == kKeyEsc) {
-      text.clear();
-      cursor = 0;
+      line = LineEdit{};
       changed_from = 0;
     } else if (key.ch >= ' ') {
-      if (text.size() < limit) {
-        text.insert(cursor, 1, static_cast<char>(key.ch));
-        changed_from = cursor++;
-      } else {
+      if (line.Insert(static_cast<char>(key.ch), limit))
+        changed_from = line.cursor - 1;
+      else
         console.Tone(kToneHz, kFullToneMs);
-      }
     }
-    if (changed_from < std::max(old_size, text.size()))
-      echo.Show(text, changed_from, old_size);
-    echo.GoTo(cursor);
+    if (changed_from < std::max(old_size, line.text.size()))
+      echo.Show(line.text, changed_from, old_size);
+    echo.GoTo(line.cursor);
   }
 }
 
