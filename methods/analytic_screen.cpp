@@ -42,17 +42,16 @@ void ShowZeroDivisorWarning(Console& console) {
 void SolveAnalytic2x2(Console& console) {
   Screen& screen = console.screen();
   DataSource source = DataSource::Leave;
-  ReadGameOptions options;
-  options.chosen = &source;
-  options.show_opening = [&] {
-    screen.ClearWindow();
-    ShowTitle(console, 4,
-              "Р Е Ш Е Н И Е   З А Д А Ч И   А Н А Л И Т И Ч Е С К И М   "
-              "М Е Т О Д О М"_cp);
-    ClearWorkArea(console);
-  };
-  const std::optional<GameMatrix> game =
-      ChooseAndReadGame(console, HeaderNumbers::kReals, options);
+  const std::optional<GameMatrix> game = ChooseAndReadGame(
+      console, HeaderNumbers::kReals,
+      {.show_opening =
+           [&console] {
+             ShowOpening(
+                 console, 4,
+                 "Р Е Ш Е Н И Е   З А Д А Ч И   А Н А Л И Т И Ч Е С К И М   "
+                 "М Е Т О Д О М"_cp);
+           },
+       .chosen = &source});
   if (!game)
     return;
 

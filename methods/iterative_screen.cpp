@@ -82,17 +82,15 @@ std::optional<long double> EnterAccuracy(Console& console) {
 void SolveIterative(Console& console) {
   Screen& screen = console.screen();
   DataSource source = DataSource::Leave;
-  ReadGameOptions options;
-  options.chosen = &source;
-  options.show_opening = [&] {
-    screen.ClearWindow();
-    ShowTitle(console, 6,
-              "Р Е Ш Е Н И Е   З А Д А Ч И   И Т Е Р А Т И В Н Ы М   "
-              "М Е Т О Д О М"_cp);
-    ClearWorkArea(console);
-  };
-  const std::optional<GameMatrix> game =
-      ChooseAndReadGame(console, HeaderNumbers::kWholeFirstAndThird, options);
+  const std::optional<GameMatrix> game = ChooseAndReadGame(
+      console, HeaderNumbers::kWholeFirstAndThird,
+      {.show_opening =
+           [&console] {
+             ShowOpening(console, 6,
+                         "Р Е Ш Е Н И Е   З А Д А Ч И   И Т Е Р А Т И В Н Ы М "
+                         "  М Е Т О Д О М"_cp);
+           },
+       .chosen = &source});
   if (!game)
     return;
 

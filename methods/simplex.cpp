@@ -12,24 +12,17 @@
 
 namespace matgame {
 
-namespace {
-
-void ShowOpening(Console& console) {
-  console.screen().ClearWindow();
-  ShowTitle(console, 9,
-            "Р Е Ш Е Н И Е   З А Д А Ч И   С И М П Л Е К С - М Е Т О Д О М"_cp);
-  ClearWorkArea(console);
-}
-
-}  // namespace
-
 void SolveSimplex(Console& console) {
   DataSource source = DataSource::Leave;
-  ReadGameOptions options;
-  options.show_opening = [&console] { ShowOpening(console); };
-  options.chosen = &source;
-  const std::optional<GameMatrix> game =
-      ChooseAndReadGame(console, HeaderNumbers::kReals, options);
+  const std::optional<GameMatrix> game = ChooseAndReadGame(
+      console, HeaderNumbers::kReals,
+      {.show_opening =
+           [&console] {
+             ShowOpening(console, 9,
+                         "Р Е Ш Е Н И Е   З А Д А Ч И   С И М П Л Е К С - М "
+                         "Е Т О Д О М"_cp);
+           },
+       .chosen = &source});
   if (!game)
     return;
 

@@ -91,16 +91,14 @@ void ShowReducedMatrix(Console& console, const GameMatrix& game) {
 
 void ReduceByDominance(Console& console) {
   DataSource source = DataSource::Leave;
-  ReadGameOptions options;
-  options.chosen = &source;
-  options.show_opening = [&console] {
-    console.screen().ClearWindow();
-    ShowTitle(console, 16,
-              "С О К Р А Щ Е Н И Е  Р А З М Е Р А  Д А Н Н Ы Х"_cp);
-    ClearWorkArea(console);
-  };
-  std::optional<GameMatrix> entered =
-      ChooseAndReadGame(console, HeaderNumbers::kReals, options);
+  const std::optional<GameMatrix> entered = ChooseAndReadGame(
+      console, HeaderNumbers::kReals,
+      {.show_opening =
+           [&console] {
+             ShowOpening(console, 16,
+                         "С О К Р А Щ Е Н И Е  Р А З М Е Р А  Д А Н Н Ы Х"_cp);
+           },
+       .chosen = &source});
   if (!entered)
     return;
   const std::string_view file_name = DataFileName(source);

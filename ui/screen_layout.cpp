@@ -89,6 +89,12 @@ void ShowTitle(Console& console,
   screen.Write(file_name);
 }
 
+void ShowOpening(Console& console, int column, std::string_view title) {
+  console.screen().ClearWindow();
+  ShowTitle(console, column, title);
+  ClearWorkArea(console);
+}
+
 void ToWholeScreen(Console& console) {
   Screen& screen = console.screen();
   screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);

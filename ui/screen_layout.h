@@ -37,6 +37,9 @@ void ShowTitle(Console& console,
                int column,
                std::string_view text,
                std::string_view file_name = {});
+// The first screen of an action: the window in force cleared, the title
+// (as ShowTitle) and the cleared work area.
+void ShowOpening(Console& console, int column, std::string_view title);
 // Window := whole screen, light grey on black; not cleared.
 void ToWholeScreen(Console& console);
 // The way back to the main menu: window := whole screen, cleared in the
