@@ -5,6 +5,7 @@
 #include "methods/analytic.h"
 #include "tests/methods/result_file.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/game_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace matgame {
@@ -20,13 +21,7 @@ constexpr const char* kSquareFile =
     " 0  3  0  3 \r\n 4 1 2 \r\n 3 5 0 \r\n 6 6 6 \r\n";
 
 GameMatrix Mixed() {
-  GameMatrix game;
-  game.rows = game.columns = 2;
-  game.a[1][1] = 3;
-  game.a[1][2] = -1;
-  game.a[2][1] = -2;
-  game.a[2][2] = 1;
-  return game;
+  return testing::MakeGame({{3, -1}, {-2, 1}});
 }
 
 std::string Repeat(std::string_view unit, int times) {

@@ -6,25 +6,17 @@
 #include <vector>
 
 #include "tests/methods/result_file.h"
+#include "tests/support/game_rows.h"
 #include "tests/support/lp_oracle.h"
 
 namespace matgame {
 namespace {
 
 using testing::FileOf;
-
-GameMatrix Game(const std::vector<std::vector<long double>>& rows) {
-  GameMatrix game;
-  game.rows = static_cast<long double>(rows.size());
-  game.columns = rows.empty() ? 0 : static_cast<long double>(rows[0].size());
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    for (std::size_t j = 0; j < rows[i].size(); ++j)
-      game.a[i + 1][j + 1] = rows[i][j];
-  return game;
-}
+using testing::MakeGame;
 
 TEST(AnalyticFile, MixedGame) {
-  const AnalyticSolution s = SolveAnalytic(Game({{3, -1}, {-2, 1}}));
+  const AnalyticSolution s = SolveAnalytic(MakeGame({{3, -1}, {-2, 1}}));
   EXPECT_FALSE(s.size_warning);
   EXPECT_FALSE(s.zero_divisor);
   EXPECT_EQ(s.d, 7);
@@ -52,7 +44,7 @@ TEST(AnalyticFile, MixedGame) {
 // A saddle point in the first row and column: the formulas still apply and
 // x2 needs a sixth character.
 TEST(AnalyticFile, SaddlePointWidensTheField) {
-  const AnalyticSolution s = SolveAnalytic(Game({{2, 3}, {1, 5}}));
+  const AnalyticSolution s = SolveAnalytic(MakeGame({{2, 3}, {1, 5}}));
   EXPECT_EQ(s.d, 3);
   EXPECT_FILE_BYTES(
       AnalyticFileBytes(s),
@@ -96,10 +88,11 @@ TEST(AnalyticFile, LargerMatricesUseTheFirstFourElements) {
       "   Цена игры V= 2.500"_cp,
   });
   const AnalyticSolution square =
-      SolveAnalytic(Game({{4, 1, 2}, {3, 5, 0}, {6, 6, 6}}));
+      SolveAnalytic(MakeGame({{4, 1, 2}, {3, 5, 0}, {6, 6, 6}}));
   EXPECT_TRUE(square.size_warning);
   EXPECT_FILE_BYTES(AnalyticFileBytes(square), expected);
-  const AnalyticSolution tall = SolveAnalytic(Game({{4, 1}, {2, 3}, {7, 7}}));
+  const AnalyticSolution tall =
+      SolveAnalytic(MakeGame({{4, 1}, {2, 3}, {7, 7}}));
   EXPECT_TRUE(tall.size_warning);
   EXPECT_FILE_BYTES(AnalyticFileBytes(tall), expected);
 }
@@ -110,8 +103,9 @@ TEST(AnalyticFile, ZeroDenominatorLeavesTwoLines) {
       "",
   });
   const GameMatrix cases[] = {
-      Game({{1, 2}, {3, 4}}), Game({{5, 5}}),  // one row (p, p): D = p - p
-      Game({}),                                // no rows: every element 0
+      MakeGame({{1, 2}, {3, 4}}),
+      MakeGame({{5, 5}}),  // one row (p, p): D = p - p
+      MakeGame({}),        // no rows: every element 0
   };
   for (const GameMatrix& game : cases) {
     const AnalyticSolution s = SolveAnalytic(game);
@@ -122,7 +116,7 @@ TEST(AnalyticFile, ZeroDenominatorLeavesTwoLines) {
 }
 
 TEST(AnalyticSolve, OneRowIsPaddedWithZeros) {
-  const AnalyticSolution s = SolveAnalytic(Game({{5, 2}}));
+  const AnalyticSolution s = SolveAnalytic(MakeGame({{5, 2}}));
   EXPECT_FALSE(s.size_warning);
   ASSERT_FALSE(s.zero_divisor);
   EXPECT_EQ(s.d, 3);
@@ -136,7 +130,7 @@ TEST(AnalyticSolve, OneRowIsPaddedWithZeros) {
 
 // Results are stored as 48-bit reals: 1/3 keeps 40 significant bits.
 TEST(AnalyticSolve, ResultsAreStoredReals) {
-  const AnalyticSolution s = SolveAnalytic(Game({{2, 3}, {1, 5}}));
+  const AnalyticSolution s = SolveAnalytic(MakeGame({{2, 3}, {1, 5}}));
   const long double third = 1.0L / 3;
   EXPECT_NE(s.y2, third);
   EXPECT_NEAR(static_cast<double>(s.y2 - third), 0, 1e-12);
@@ -144,7 +138,7 @@ TEST(AnalyticSolve, ResultsAreStoredReals) {
 }
 
 TEST(AnalyticScreen, ResultLines) {
-  const AnalyticSolution s = SolveAnalytic(Game({{3, -1}, {-2, 1}}));
+  const AnalyticSolution s = SolveAnalytic(MakeGame({{3, -1}, {-2, 1}}));
   const std::vector<std::string> expected = {
       std::string("          Результаты записаны в файл 2x2.txt"_cp),
       "",
@@ -164,7 +158,7 @@ TEST(AnalyticOracle, ValueOfRandomMixedGamesMatchesLp) {
   std::uniform_int_distribution<int> thousandths(-9999, 9999);
   int checked = 0;
   while (checked < 300) {
-    GameMatrix game = Game({{0, 0}, {0, 0}});
+    GameMatrix game = MakeGame({{0, 0}, {0, 0}});
     for (int i = 1; i <= 2; ++i)
       for (int j = 1; j <= 2; ++j)
         game.a[i][j] = thousandths(random) / 1000.0L;

@@ -7,6 +7,7 @@
 #include "rt/run_error.h"
 #include "tests/methods/result_file.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/game_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace matgame {
@@ -21,13 +22,7 @@ constexpr const char* kSmallFile =
     " 0  2  0  2 \r\n   3.000   -1.000 \r\n  -2.000    1.000 \r\n";
 
 GameMatrix Small() {
-  GameMatrix game;
-  game.rows = game.columns = 2;
-  game.a[1][1] = 3;
-  game.a[1][2] = -1;
-  game.a[2][1] = -2;
-  game.a[2][2] = 1;
-  return game;
+  return testing::MakeGame({{3, -1}, {-2, 1}});
 }
 
 class IterativeScreenTest : public testing::ConsoleTest {

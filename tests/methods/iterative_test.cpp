@@ -6,25 +6,17 @@
 #include <vector>
 
 #include "tests/methods/result_file.h"
+#include "tests/support/game_rows.h"
 #include "tests/support/lp_oracle.h"
 
 namespace matgame {
 namespace {
 
 using testing::FileOf;
-
-GameMatrix Game(const std::vector<std::vector<long double>>& rows) {
-  GameMatrix game;
-  game.rows = static_cast<long double>(rows.size());
-  game.columns = rows.empty() ? 0 : static_cast<long double>(rows[0].size());
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    for (std::size_t j = 0; j < rows[i].size(); ++j)
-      game.a[i + 1][j + 1] = rows[i][j];
-  return game;
-}
+using testing::MakeGame;
 
 // The game of value 1/7 most cases below play.
-const GameMatrix kSmall = Game({{3, -1}, {-2, 1}});
+const GameMatrix kSmall = MakeGame({{3, -1}, {-2, 1}});
 
 struct CountCase {
   int count;
@@ -169,7 +161,7 @@ TEST(IterByAccuracyFile, HalfStopsAfterFourIterations) {
 // Ties go to the first column and the first row, in the choice and in the
 // running extremes of the tables; a wide value widens its field.
 TEST(IterByCountFile, TiesAndAWideValue) {
-  const GameMatrix game = Game({{2, 5, 2}, {4, 0, 1}, {4, 3, 12345.678L}});
+  const GameMatrix game = MakeGame({{2, 5, 2}, {4, 0, 1}, {4, 3, 12345.678L}});
   EXPECT_FILE_BYTES(
       IterativeFileBytes(game, IterateByCount(game, 1)),
       FileOf({
@@ -290,7 +282,7 @@ TEST(IterScreen, ResultLinesOfBothModes) {
 // A game without columns or rows runs without touching storage outside the
 // game, and reports zeros.
 TEST(IterByCount, EmptyGame) {
-  for (const GameMatrix& game : {Game({}), Game({{}, {}})}) {
+  for (const GameMatrix& game : {MakeGame({}), MakeGame({{}, {}})}) {
     const IterativeSolution s = IterateByCount(game, 5);
     EXPECT_EQ(s.iterations, 5);
     EXPECT_EQ(s.lower_bound, 0);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "rt/run_error.h"
-#include "tests/reduce/game_rows.h"
+#include "tests/support/game_rows.h"
 
 namespace matgame {
 namespace {

@@ -14,8 +14,8 @@
 #include "kit/headless/headless_backend.h"
 #include "rt/number_text.h"
 #include "rt/run_error.h"
-#include "tests/reduce/game_rows.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/game_rows.h"
 #include "tests/support/temp_dir.h"
 #include "ui/screen_layout.h"
 

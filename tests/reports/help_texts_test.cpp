@@ -15,11 +15,13 @@
 #include "reduce/dominance.h"
 #include "rt/cp866.h"
 #include "rt/number_text.h"
+#include "tests/support/game_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace matgame {
 namespace {
 
+using testing::MakeGame;
 using testing::ReadBytes;
 
 std::string BuiltText(const std::string& name) {
@@ -108,22 +110,7 @@ bool HasLine(const std::string& wanted) {
   return std::find(lines.begin(), lines.end(), wanted) != lines.end();
 }
 
-GameMatrix Game(
-    std::initializer_list<std::initializer_list<long double>> rows) {
-  GameMatrix game;
-  int i = 0;
-  for (const auto& row : rows) {
-    ++i;
-    int j = 0;
-    for (long double value : row)
-      game.a[i][++j] = value;
-    game.columns = j;
-  }
-  game.rows = i;
-  return game;
-}
-
-const GameMatrix kExample2 = Game({{3, -1}, {-2, 1}});
+const GameMatrix kExample2 = MakeGame({{3, -1}, {-2, 1}});
 
 std::string F(long double value, int width, int decimals) {
   return Cp866ToUtf8(FormatFixed(value, width, decimals));
@@ -142,9 +129,9 @@ TEST(WorkedExamplesTest, AnalyticResultsAreThoseOfTheSolver) {
     GameMatrix game;
   };
   const Case cases[] = {
-      {"example 1, a saddle point", Game({{2, 3}, {1, 5}})},
+      {"example 1, a saddle point", MakeGame({{2, 3}, {1, 5}})},
       {"example 3, after the reduction",
-       ReduceGame(Game({{3, 1, 4}, {1, 5, 9}, {2, 6, 5}}))},
+       ReduceGame(MakeGame({{3, 1, 4}, {1, 5, 9}, {2, 6, 5}}))},
       {"example 4", kExample2},
   };
   for (const Case& c : cases) {
@@ -157,7 +144,7 @@ TEST(WorkedExamplesTest, AnalyticResultsAreThoseOfTheSolver) {
 
 TEST(WorkedExamplesTest, ReductionOfExample3LeavesTheQuotedGame) {
   const GameMatrix reduced =
-      ReduceGame(Game({{3, 1, 4}, {1, 5, 9}, {2, 6, 5}}));
+      ReduceGame(MakeGame({{3, 1, 4}, {1, 5, 9}, {2, 6, 5}}));
   ASSERT_EQ(reduced.RowCount(), 2);
   ASSERT_EQ(reduced.ColumnCount(), 2);
   EXPECT_EQ(reduced.a[1][1], 3);
@@ -288,7 +275,7 @@ TEST(WorkedExamplesTest, SimplexExampleQuotesTheFinalTableau) {
 TEST(WorkedExamplesTest, SimplexOnTheUnreducedExample3GivesTheSameSolution) {
   testing::TempDir dir;
   const SimplexSolution s =
-      SolveGameBySimplex(Game({{3, 1, 4}, {1, 5, 9}, {2, 6, 5}}));
+      SolveGameBySimplex(MakeGame({{3, 1, 4}, {1, 5, 9}, {2, 6, 5}}));
   ASSERT_EQ(s.end, SimplexEnd::kOptimal);
   EXPECT_EQ(s.shift, 0);
   const LpStrategies p = FromTableau(s);

@@ -5,21 +5,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include "tests/support/game_rows.h"
+
 namespace matgame::testing {
 namespace {
-
-GameMatrix Game(std::initializer_list<std::vector<long double>> rows) {
-  GameMatrix g;
-  int i = 0;
-  for (const auto& row : rows) {
-    ++i;
-    for (std::size_t j = 0; j < row.size(); ++j)
-      g.a[i][j + 1] = row[j];
-    g.columns = static_cast<long double>(row.size());
-  }
-  g.rows = i;
-  return g;
-}
 
 struct OracleCase {
   const char* name;
@@ -29,16 +18,16 @@ struct OracleCase {
 
 TEST(LpOracle, KnownGameValues) {
   const OracleCase cases[] = {
-      {"matching pennies", Game({{1, -1}, {-1, 1}}), 0},
-      {"one cell", Game({{4}}), 4},
-      {"negative cell", Game({{-2.5}}), -2.5},
-      {"saddle point", Game({{3, 5}, {1, 7}}), 3},
+      {"matching pennies", MakeGame({{1, -1}, {-1, 1}}), 0},
+      {"one cell", MakeGame({{4}}), 4},
+      {"negative cell", MakeGame({{-2.5}}), -2.5},
+      {"saddle point", MakeGame({{3, 5}, {1, 7}}), 3},
       // Mixed 2x2: (a d - b c) / (a + d - b - c) = (4*3 - 1*2) / 4.
-      {"mixed 2x2", Game({{4, 1}, {2, 3}}), 2.5},
-      {"one row takes the minimum", Game({{2, -1, 5}}), -1},
-      {"one column takes the maximum", Game({{2}, {-1}, {5}}), 5},
+      {"mixed 2x2", MakeGame({{4, 1}, {2, 3}}), 2.5},
+      {"one row takes the minimum", MakeGame({{2, -1, 5}}), -1},
+      {"one column takes the maximum", MakeGame({{2}, {-1}, {5}}), 5},
       // Rock-paper-scissors shifted by 1.
-      {"rps", Game({{1, 0, 2}, {2, 1, 0}, {0, 2, 1}}), 1},
+      {"rps", MakeGame({{1, 0, 2}, {2, 1, 0}, {0, 2, 1}}), 1},
   };
   for (const auto& c : cases)
     EXPECT_NEAR(static_cast<double>(GameValueByGlpk(c.game)),

@@ -1,4 +1,4 @@
-// Games written as lists of rows, for the reduction's tests.
+// Games written as lists of rows, for the tests: MakeGame({{3, -1}, {-2, 1}}).
 #pragma once
 
 #include <cstddef>
