@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "methods/analytic.h"
-#include "tests/methods/result_file.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/game_rows.h"
+#include "tests/support/result_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace matgame {

@@ -5,9 +5,9 @@
 #include "methods/analytic_screen.h"
 #include "methods/iterative.h"
 #include "rt/run_error.h"
-#include "tests/methods/result_file.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/game_rows.h"
+#include "tests/support/result_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace matgame {

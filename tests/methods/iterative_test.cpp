@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "tests/methods/result_file.h"
 #include "tests/support/game_rows.h"
 #include "tests/support/lp_oracle.h"
+#include "tests/support/result_file.h"
 
 namespace matgame {
 namespace {

@@ -6,8 +6,8 @@
 #include "methods/simplex_tableau.h"
 #include "rt/cp866.h"
 #include "rt/text_file.h"
-#include "tests/methods/simplex_protocol.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/result_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace matgame {
@@ -27,10 +27,7 @@ class SimplexScreenTest : public testing::ConsoleTest {
   }
 
   std::string ProtocolOf(const GameMatrix& game) {
-    std::string bytes;
-    for (const auto& line : SolveGameBySimplex(game).protocol)
-      bytes += line + "\r\n";
-    return bytes;
+    return testing::FileOf(SolveGameBySimplex(game).protocol);
   }
 
   testing::TempDir dir_;
@@ -67,7 +64,7 @@ TEST_F(SimplexScreenTest, MainScreenAfterARun) {
   EXPECT_EQ(screen().window(), (Rect{1, 1, 80, 25}));
   EXPECT_EQ(screen().text_attr(), 0x07);
 
-  EXPECT_SAME_PROTOCOL(testing::ReadBytes("simpl.txt"), ProtocolOf(Pennies()));
+  EXPECT_FILE_BYTES(testing::ReadBytes("simpl.txt"), ProtocolOf(Pennies()));
   EXPECT_FALSE(FileExists("f.txt"));
 }
 
@@ -94,7 +91,7 @@ TEST_F(SimplexScreenTest, FormulaFileAndUnboundedGame) {
   EXPECT_EQ(Text(23, 9, 35), "Данные считаны! Начинаем обработку!");
   EXPECT_EQ(Text(2, 10, 48), std::string(48, ' '))
       << "no end of stage 2 when unbounded";
-  EXPECT_SAME_PROTOCOL(testing::ReadBytes("simpl.txt"), ProtocolOf(g));
+  EXPECT_FILE_BYTES(testing::ReadBytes("simpl.txt"), ProtocolOf(g));
   EXPECT_FALSE(FileExists("f.txt"));
 }
 

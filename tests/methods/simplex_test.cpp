@@ -11,13 +11,14 @@
 #include "rt/cp866.h"
 #include "rt/real48.h"
 #include "rt/text_file.h"
-#include "tests/methods/simplex_protocol.h"
 #include "tests/support/lp_oracle.h"
+#include "tests/support/result_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace matgame {
 namespace {
 
+using testing::FileOf;
 using testing::TempDir;
 
 GameMatrix Game(int rows,
@@ -31,14 +32,6 @@ GameMatrix Game(int rows,
     for (int j = 1; j <= columns && v != values.end(); ++j)
       g.a[i][j] = *v++;
   return g;
-}
-
-// The protocol as the file holds it: CP866 lines ended by CR LF.
-std::string Bytes(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& line : lines)
-    out += line + "\r\n";
-  return out;
 }
 
 // An expected protocol written readable: UTF-8 with LF.
@@ -71,8 +64,8 @@ class SimplexTest : public ::testing::Test {
 
 TEST_F(SimplexTest, MatchingPenniesProtocolWhole) {
   const SimplexSolution s = SolveGameBySimplex(Game(2, 2, {1, -1, -1, 1}));
-  EXPECT_SAME_PROTOCOL(
-      Bytes(s.protocol),
+  EXPECT_FILE_BYTES(
+      FileOf(s.protocol),
       Expected(
           R"(                 РЕШЕНИЕ ЗАДАЧИ ЛИНЕЙНОГО ПРОГРАММИРОВАНИЯ ДВУХ 
                             ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ
@@ -197,7 +190,7 @@ TEST_F(SimplexTest, UnboundedProgrammeWritesShiftedValueZero) {
 
 TEST_F(SimplexTest, UnboundedProtocolEndsWithLastTableauShiftAndValue) {
   const SimplexSolution s = SolveGameBySimplex(Game(1, 2, {2, -1}));
-  const std::string text = Bytes(s.protocol);
+  const std::string text = FileOf(s.protocol);
   const std::string tail =
       Expected(R"(   -Z     0.0000   -1.0000   -1.0000    0.0000
 Ведущий элемент находится в строке 1 cтолбца 1
@@ -221,8 +214,8 @@ TEST_F(SimplexTest, UnboundedProtocolEndsWithLastTableauShiftAndValue) {
 
 TEST_F(SimplexTest, GameWithoutRows) {
   const SimplexSolution s = SolveGameBySimplex(Game(0, 2));
-  EXPECT_SAME_PROTOCOL(
-      Bytes(s.protocol),
+  EXPECT_FILE_BYTES(
+      FileOf(s.protocol),
       Expected(
           R"(                 РЕШЕНИЕ ЗАДАЧИ ЛИНЕЙНОГО ПРОГРАММИРОВАНИЯ ДВУХ 
                             ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ
@@ -244,8 +237,8 @@ TEST_F(SimplexTest, GameWithoutRows) {
 
 TEST_F(SimplexTest, GamesWithoutColumnsAreOptimalAtOnceWithValueZero) {
   const SimplexSolution none = SolveGameBySimplex(Game(0, 0));
-  EXPECT_SAME_PROTOCOL(
-      Bytes(none.protocol),
+  EXPECT_FILE_BYTES(
+      FileOf(none.protocol),
       Expected(
           R"(                 РЕШЕНИЕ ЗАДАЧИ ЛИНЕЙНОГО ПРОГРАММИРОВАНИЯ ДВУХ 
                             ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ
@@ -346,7 +339,7 @@ TEST_F(SimplexTest, FourDecimalsAreSolvedAsRoundedToThree) {
   const GameMatrix three = Game(2, 3, {1.235, -1, 0.400, 2.001, 1.000, 3.111});
   const SimplexSolution a = SolveGameBySimplex(four);
   const SimplexSolution b = SolveGameBySimplex(three);
-  EXPECT_SAME_PROTOCOL(Bytes(a.protocol), Bytes(b.protocol));
+  EXPECT_FILE_BYTES(FileOf(a.protocol), FileOf(b.protocol));
   EXPECT_TRUE(Contains(
       a.protocol,
       "   4      1.0000    2.2350    0.0000    1.4000    1.0000    0.0000"))

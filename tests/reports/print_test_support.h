@@ -12,6 +12,7 @@
 #include "kit/console.h"
 #include "kit/headless/headless_backend.h"
 #include "tests/reports/recording_printer.h"
+#include "tests/support/result_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace matgame::testing {
@@ -77,13 +78,5 @@ class PrintTest : public ::testing::Test {
   Console console{backend};
   RecordingPrinter printer;
 };
-
-// The bytes of a CP866 text file with CR LF ends.
-inline std::string FileOf(const std::vector<std::string>& cp866_lines) {
-  std::string out;
-  for (const std::string& line : cp866_lines)
-    out += line + "\r\n";
-  return out;
-}
 
 }  // namespace matgame::testing

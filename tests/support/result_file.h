@@ -1,4 +1,4 @@
-// Whole-file comparison of a result file: exact CP866 bytes with CR LF, shown
+// Whole-file comparison of a written file: exact CP866 bytes with CR LF, shown
 // as UTF-8 lines when they differ.
 #pragma once
 
