@@ -33,6 +33,7 @@
 #include "rt/printer.h"
 #include "rt/run_error.h"
 #include "rt/text_file.h"
+#include "tests/support/error_code.h"
 #include "tests/support/temp_dir.h"
 
 namespace matgame {
@@ -40,6 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::ErrorCodeOf;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -274,15 +276,6 @@ std::string MachineCupsSettings() {
   for (const auto& entry : fs::directory_iterator(kMachineCupsLogs, error))
     all += entry.path().string() + ":" + ReadBytes(entry.path()) + "\n";
   return all;
-}
-
-int ErrorCodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.code();
-  }
-  return 0;
 }
 
 class SpoolerTest : public ::testing::Test {

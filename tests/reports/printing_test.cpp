@@ -11,10 +11,12 @@
 #include "rt/printer.h"
 #include "rt/run_error.h"
 #include "tests/reports/print_test_support.h"
+#include "tests/support/error_code.h"
 
 namespace matgame {
 namespace {
 
+using testing::ErrorCodeOf;
 using testing::FileOf;
 using testing::WriteBytes;
 
@@ -27,15 +29,6 @@ constexpr const char* kFirstChooserItem =
     " Печать результатов вычисления аналитического метода ";
 constexpr const char* kIterChooserItem =
     " Результат вычисления с заданным числом итераций ";
-
-int ErrorCodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.code();
-  }
-  return 0;
-}
 
 // ---- The device "PRN" ------------------------------------------------------
 

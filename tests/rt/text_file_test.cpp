@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "rt/run_error.h"
+#include "tests/support/error_code.h"
 #include "tests/support/temp_dir.h"
 
 namespace matgame {
 namespace {
 
+using testing::ErrorCodeOf;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -40,15 +42,6 @@ std::vector<std::string> FolderEntries() {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-int ErrorCodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.code();
-  }
-  return 0;
 }
 
 using Strings = std::vector<std::string>;
