@@ -37,9 +37,6 @@ class EnterFormulaTest : public testing::ConsoleTest {
           return row.find(text) != std::string::npos;
         }));
   }
-  std::string ShownText(int x, int y, int length) {
-    return TextAt(backend.shown(), x, y, length);
-  }
 
   TempDir dir;
 };
@@ -52,14 +49,13 @@ TEST_F(EnterFormulaTest, DefaultFormulaGivesTheFileAndTheMatrixOnScreen) {
             " 0  2  0  3 \r\n"
             "   11.000    21.000    31.000 \r\n"
             "   12.000    22.000    32.000 \r\n");
-  EXPECT_EQ(ShownText(13, 6, 55),
+  EXPECT_EQ(Shown(13, 6, 55),
             "Д А Н Н Ы Е   В Ы Ч И С Л Е Н Ы   П О   Ф О Р М У Л Е :");
-  EXPECT_EQ(ShownText(33, 8, 10), "F(x)=(X+Y)");
-  EXPECT_EQ(ShownText(2, 9, 28), "   11.000   21.000   31.000 ");
-  EXPECT_EQ(ShownText(2, 10, 28), "   12.000   22.000   32.000 ");
-  EXPECT_EQ(ShownText(19, 22, 45),
-            "Ввод данных завершен.Нажмите любую клавишу...");
-  EXPECT_EQ(ShownText(21, 2, 39), "В В О Д   Д А Н Н Ы Х   Ф О Р М У Л О Й");
+  EXPECT_EQ(Shown(33, 8, 10), "F(x)=(X+Y)");
+  EXPECT_EQ(Shown(2, 9, 28), "   11.000   21.000   31.000 ");
+  EXPECT_EQ(Shown(2, 10, 28), "   12.000   22.000   32.000 ");
+  EXPECT_EQ(Shown(19, 22, 45), "Ввод данных завершен.Нажмите любую клавишу...");
+  EXPECT_EQ(Shown(21, 2, 39), "В В О Д   Д А Н Н Ы Х   Ф О Р М У Л О Й");
 }
 
 TEST_F(EnterFormulaTest, EndsOnAKeyWithTheWholeScreenLightGreyOnBlack) {
@@ -91,14 +87,14 @@ TEST_F(EnterFormulaTest, LongRowsWrapAndTheWorkAreaScrolls) {
   EXPECT_THROW(EnterFormula(console), ScriptExhausted);
   // Scrolled up by 9 lines: the top line is the wrapped tail of row 3 (its
   // ninth value cut after the point), the bottom two are row 12.
-  EXPECT_EQ(ShownText(2, 5, 31), "000   13.000   14.000   15.000 ");
-  EXPECT_EQ(ShownText(2, 6, 18), "    5.000    6.000");
-  EXPECT_EQ(ShownText(2, 22, 9), "   13.000");
-  EXPECT_EQ(ShownText(73, 22, 7), "0   21.");
-  EXPECT_EQ(ShownText(2, 23, 12), "000   22.000");
+  EXPECT_EQ(Shown(2, 5, 31), "000   13.000   14.000   15.000 ");
+  EXPECT_EQ(Shown(2, 6, 18), "    5.000    6.000");
+  EXPECT_EQ(Shown(2, 22, 9), "   13.000");
+  EXPECT_EQ(Shown(73, 22, 7), "0   21.");
+  EXPECT_EQ(Shown(2, 23, 12), "000   22.000");
   // The frame is not written over.
-  EXPECT_EQ(ShownText(1, 4, 1), "╒");
-  EXPECT_EQ(ShownText(80, 5, 1), "│");
+  EXPECT_EQ(Shown(1, 4, 1), "╒");
+  EXPECT_EQ(Shown(80, 5, 1), "│");
   const std::string file = ReadBytes("danform.txt");
   EXPECT_EQ(file.substr(0, 14), " 0 12  0 12 \r\n");
   EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 13);
@@ -112,9 +108,9 @@ TEST_F(EnterFormulaTest, FormulaNotBeginningWithFLeavesTheRowsEmpty) {
       "1\r5\rY");
   EXPECT_THROW(EnterFormula(console), ScriptExhausted);
   EXPECT_EQ(ReadBytes("danform.txt"), " 0  2  0  1 \r\n\r\n\r\n");
-  EXPECT_EQ(ShownText(33, 8, 6), "f(x)=X");
-  EXPECT_EQ(ShownText(2, 9, 78), std::string(78, ' '));
-  EXPECT_EQ(ShownText(2, 10, 78), std::string(78, ' '));
+  EXPECT_EQ(Shown(33, 8, 6), "f(x)=X");
+  EXPECT_EQ(Shown(2, 9, 78), std::string(78, ' '));
+  EXPECT_EQ(Shown(2, 10, 78), std::string(78, ' '));
 }
 
 TEST_F(EnterFormulaTest, DivisionByZeroIsReportedOnceForEveryXValue) {
@@ -136,11 +132,11 @@ TEST_F(EnterFormulaTest, DivisionByZeroIsReportedOnceForEveryXValue) {
   EXPECT_EQ(RowsWith(kMessage), 3);
   for (int i = 0; i < 3; ++i) {
     const int row = 9 + 3 * i;
-    EXPECT_EQ(ShownText(2, row, 78),
+    EXPECT_EQ(Shown(2, row, 78),
               "    " + std::to_string(i + 1) + ".000" + std::string(69, ' '))
         << row;
-    EXPECT_EQ(ShownText(2, row + 1, 78), kMessage + kAfter) << row;
-    EXPECT_EQ(ShownText(2, row + 2, 10), "    0.000 ") << row;
+    EXPECT_EQ(Shown(2, row + 1, 78), kMessage + kAfter) << row;
+    EXPECT_EQ(Shown(2, row + 2, 10), "    0.000 ") << row;
   }
 }
 
@@ -154,10 +150,9 @@ TEST_F(EnterFormulaTest, FormulaErrorsAreReportedForEveryElement) {
   EXPECT_EQ(RowsWith("Ошибка : аргумент не в скобках"), 4);
   // Every element: its two messages, each on a line of its own, then 0.000.
   for (int row = 9; row < 21; row += 3) {
-    EXPECT_EQ(ShownText(2, row, 24), " Ошибка в имени функции ") << row;
-    EXPECT_EQ(ShownText(2, row + 1, 31), "Ошибка : аргумент не в скобках ")
-        << row;
-    EXPECT_EQ(ShownText(2, row + 2, 10), "    0.000 ") << row;
+    EXPECT_EQ(Shown(2, row, 24), " Ошибка в имени функции ") << row;
+    EXPECT_EQ(Shown(2, row + 1, 31), "Ошибка : аргумент не в скобках ") << row;
+    EXPECT_EQ(Shown(2, row + 2, 10), "    0.000 ") << row;
   }
   EXPECT_EQ(ReadBytes("danform.txt"),
             " 0  2  0  2 \r\n"
@@ -182,14 +177,14 @@ TEST_F(EnterFormulaTest, RepeatedXStepStartsFromZeros) {
 TEST_F(EnterFormulaTest, RepeatedStepsShowTheirDefaultsAgain) {
   backend.Type("X\rN");
   EXPECT_THROW(EnterFormula(console), ScriptExhausted);
-  EXPECT_EQ(ShownText(10, 7, 22), "Формула ==> F(x)=(X+Y)");
+  EXPECT_EQ(Shown(10, 7, 22), "Формула ==> F(x)=(X+Y)");
 
   backend.Type(
       "\rY"
       "2\r5\r7\rN");
   EXPECT_THROW(EnterFormula(console), ScriptExhausted);
-  EXPECT_EQ(ShownText(10, 8, 38), "Введите количество элементов X      : ");
-  EXPECT_EQ(ShownText(48, 8, 1), "0");
+  EXPECT_EQ(Shown(10, 8, 38), "Введите количество элементов X      : ");
+  EXPECT_EQ(Shown(48, 8, 1), "0");
 }
 
 TEST_F(EnterFormulaTest, CountAbove12IsRefusedAndEditedAgain) {

@@ -30,9 +30,6 @@ class EnterMatrixTest : public testing::ConsoleTest {
   void RunUntilKeysRunOut() {
     EXPECT_THROW(EnterMatrix(console), ScriptExhausted);
   }
-  std::string Shown(int x, int y, int length) {
-    return TextAt(backend.shown(), x, y, length);
-  }
 
   TempDir dir;
 };

@@ -26,11 +26,6 @@ class ChooseAndReadGameTest : public testing::ConsoleTest {
     options.chosen = &chosen;
     return ChooseAndReadGame(console, header, options);
   }
-  void Choose(int item) {  // 1, 2 or 3 in the chooser
-    for (int k = 1; k < item; ++k)
-      backend.PressExtended(kScanDown);
-    backend.Type("\r");
-  }
 
   TempDir dir;
   int openings = 0;

@@ -33,19 +33,6 @@ std::string Repeat(std::string_view unit, int times) {
 
 class AnalyticScreenTest : public testing::ConsoleTest {
  protected:
-  void Choose(int item) {
-    for (int k = 1; k < item; ++k)
-      backend.PressExtended(kScanDown);
-    backend.Type("\r");
-  }
-  // The screen as the user saw it at the last wait.
-  std::string Shown(int x, int y, int length) {
-    return TextAt(backend.shown(), x, y, length);
-  }
-  std::string ShownAttrs(int x, int y, int length) {
-    return AttributesAt(backend.shown(), x, y, length);
-  }
-
   TempDir dir;
 };
 

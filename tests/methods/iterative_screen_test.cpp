@@ -27,18 +27,6 @@ GameMatrix Small() {
 
 class IterativeScreenTest : public testing::ConsoleTest {
  protected:
-  void Choose(int item) {
-    for (int k = 1; k < item; ++k)
-      backend.PressExtended(kScanDown);
-    backend.Type("\r");
-  }
-  std::string Shown(int x, int y, int length) {
-    return TextAt(backend.shown(), x, y, length);
-  }
-  std::string ShownAttrs(int x, int y, int length) {
-    return AttributesAt(backend.shown(), x, y, length);
-  }
-
   TempDir dir;
 };
 

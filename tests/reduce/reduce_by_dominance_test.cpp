@@ -34,10 +34,6 @@ constexpr char kAnyKey[] = " ";
 
 class ReduceByDominanceTest : public testing::ConsoleTest {
  protected:
-  // The screen as the user saw it at the last wait for a key.
-  std::string Shown(int x, int y, int length) {
-    return TextAt(backend.shown(), x, y, length);
-  }
   int ShownAttr(int x, int y) { return backend.shown().At(x, y).attr; }
 
   void ChooseFromFormula() {

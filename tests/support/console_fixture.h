@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "kit/console.h"
 #include "kit/headless/headless_backend.h"
+#include "kit/keys.h"
 
 namespace matgame::testing {
 
@@ -20,6 +23,19 @@ class ConsoleTest : public ::testing::Test {
   }
   // Attribute of one cell.
   int Attr(int x, int y) { return console.screen().At(x, y).attr; }
+  // The screen as the user saw it at the last wait for a key.
+  std::string Shown(int x, int y, int length) {
+    return TextAt(backend.shown(), x, y, length);
+  }
+  std::string ShownAttrs(int x, int y, int length) {
+    return AttributesAt(backend.shown(), x, y, length);
+  }
+  // Scripts the choice of item `item` (from 1) in a chooser: Down, Enter.
+  void Choose(int item) {
+    for (int k = 1; k < item; ++k)
+      backend.PressExtended(kScanDown);
+    backend.Type("\r");
+  }
 
   HeadlessBackend backend;
   Console console{backend};
