@@ -1,7 +1,5 @@
 #include "data/enter_matrix.h"
 
-#include <cmath>
-
 #include "data/entry_steps.h"
 #include "data/game_file.h"
 #include "data/game_matrix.h"
@@ -15,11 +13,6 @@ namespace {
 
 constexpr std::uint8_t kFieldAttr = 0x3E;
 constexpr int kShownDecimals = 2;
-
-bool IsValidCount(long double count) {
-  return count >= 0 && count <= GameMatrix::kMaxSize &&
-         count == std::floor(count);
-}
 
 // Edits a count until it is a whole number 0..12; false on Esc.
 bool EditCount(Console& console,

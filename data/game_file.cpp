@@ -1,30 +1,9 @@
 #include "data/game_file.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "rt/number_text.h"
 #include "rt/text_file.h"
 
 namespace matgame {
-
-namespace {
-
-// How many of a count's rows or columns lie in the storage: loops run
-// i = 1, 2, ... while i <= count, and never past 12.
-int StoredCount(long double count) {
-  if (!(count >= 1))
-    return 0;
-  return static_cast<int>(
-      std::min<long double>(std::floor(count), GameMatrix::kMaxSize));
-}
-
-bool IsValidCount(long double count) {
-  return count >= 0 && count <= GameMatrix::kMaxSize &&
-         count == std::floor(count);
-}
-
-}  // namespace
 
 std::string GameFileBytes(const GameMatrix& game, ValueLayout layout) {
   std::string bytes;

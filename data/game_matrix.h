@@ -19,6 +19,12 @@ struct GameMatrix {
   int ColumnCount() const { return static_cast<int>(columns); }
 };
 
+// Whether a count is one a game may have: a whole number 0..12.
+bool IsValidCount(long double count);
+// How many of a count's rows or columns lie in the storage: loops run
+// i = 1, 2, ... while i <= count, and never past 12.
+int StoredCount(long double count);
+
 // The answer of the data-source chooser.
 enum class DataSource : int { FromMatrix = 1, FromFormula = 2, Leave = 3 };
 

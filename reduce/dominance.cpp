@@ -1,21 +1,10 @@
 #include "reduce/dominance.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "rt/real48.h"
 
 namespace matgame {
 
 namespace {
-
-// Loops run i = 1, 2, ... while i <= count, never past the storage.
-int StoredCount(long double count) {
-  if (!(count >= 1))
-    return 0;
-  return static_cast<int>(
-      std::min<long double>(std::floor(count), GameMatrix::kMaxSize));
-}
 
 int Rows(const GameMatrix& game) {
   return StoredCount(game.rows);
