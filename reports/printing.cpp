@@ -21,11 +21,6 @@ constexpr std::string_view kResultsTitle =
     "П Е Ч А Т Ь   Р Е З У Л Ь Т А Т О В   В Ы Ч И С Л Е Н И Я "_cp;
 constexpr std::string_view kResultFileTitle =
     "П Е Ч А Т Ь  Р Е З У Л Ь Т А Т О В  В Ы Ч И С Л Е Н И Я. Ф А Й Л:"_cp;
-constexpr int kQuestionToneMs = 80;
-
-void SoundQuestionTone(Console& console) {
-  console.Tone(kToneHz, kQuestionToneMs);
-}
 
 // The chooser's answer as a result file; nothing when the user leaves.
 std::optional<std::string_view> ChooseResultFile(Console& console) {
@@ -61,10 +56,9 @@ std::optional<std::string_view> ChooseResultFile(Console& console) {
 }  // namespace
 
 PrintAnswer AskToPrint(Console& console) {
-  OpenMessageBox(console, {22, 7, 58, 7},
-                 {{5, 1, "Вывести на печать ? (Y/N)"_cp}}, kPromptBox);
-  SoundQuestionTone(console);
-  switch (console.ReadKeyPress().ch) {
+  const KeyPress key = AskInBox(console, {22, 7, 58, 7},
+                                {{5, 1, "Вывести на печать ? (Y/N)"_cp}});
+  switch (key.ch) {
     case 'Y':
     case 'y':
       return PrintAnswer::kYes;
@@ -78,12 +72,8 @@ PrintAnswer AskToPrint(Console& console) {
 
 void PrintCopy(Console& console, TextReader& source, int box_row) {
   Printer printer = Printer::Open();
-  OpenMessageBox(
-      console, {15, box_row, 65, box_row},
-      {{2, 1, "Подготовьте принтер для печати и нажмите <ENTER>"_cp}},
-      kPromptBox);
-  SoundQuestionTone(console);
-  console.ReadKeyPress();
+  AskInBox(console, {15, box_row, 65, box_row},
+           {{2, 1, "Подготовьте принтер для печати и нажмите <ENTER>"_cp}});
   std::string line;  // the copy buffer
   while (!source.AtEnd()) {
     source.ReadLine(line, kPrintLineLimit);
@@ -93,12 +83,9 @@ void PrintCopy(Console& console, TextReader& source, int box_row) {
 }
 
 void ShowReturnBox(Console& console) {
-  OpenMessageBox(
+  AskInBox(
       console, {12, 21, 68, 21},
-      {{1, 1, "Для возвращения в главное меню нажмите любую клавишу..."_cp}},
-      kPromptBox);
-  SoundQuestionTone(console);
-  console.ReadKeyPress();
+      {{1, 1, "Для возвращения в главное меню нажмите любую клавишу..."_cp}});
   ToWholeScreen(console);
 }
 

@@ -8,6 +8,9 @@ namespace matgame {
 
 namespace {
 
+// The tone of a question box.
+constexpr int kQuestionToneMs = 80;
+
 constexpr MenuColors kChooserColors = {0x7F, 0x7F, 0x70, 0x3E,
                                        0x71, 0x71, 0x38, 0x38};
 // Below the screen: the choosers show no help line.
@@ -143,6 +146,14 @@ void ShowMessageBox(Console& console,
   console.ReadKeyPress();
 }
 
+KeyPress AskInBox(Console& console,
+                  const Rect& inner,
+                  std::initializer_list<BoxLine> lines) {
+  OpenMessageBox(console, inner, lines, kPromptBox);
+  console.Tone(kToneHz, kQuestionToneMs);
+  return console.ReadKeyPress();
+}
+
 MenuKey ChooseDataSource(Console& console) {
   return RunChooser(console, 22, 8,
                     {" Данные введены матрицей      "_cp,
@@ -174,30 +185,18 @@ void ReportMissingFile(Console& console) {
   ClearAndReport(console, 18, 63, 8, " На диске нет нужного файла..."_cp);
 }
 
-namespace {
-
-void WaitAfterTone(Console& console) { console.Tone(kToneHz, 80); }
-
-}  // namespace
-
 bool ConfirmStep(Console& console) {
   ShowStatusLine(console, 15, 4, kConfirmStatus);
-  OpenMessageBox(console, {55, 17, 75, 17}, {{3, 1, "Нажмите клавишу..."_cp}},
-                 kPromptBox);
-  WaitAfterTone(console);
-  KeyPress key = console.ReadKeyPress();
+  const KeyPress key =
+      AskInBox(console, {55, 17, 75, 17}, {{3, 1, "Нажмите клавишу..."_cp}});
   std::uint8_t ch = key.ch;
   if (ch >= 'a' && ch <= 'z') ch = static_cast<std::uint8_t>(ch - 32);
   return ch == 'Y';
 }
 
 void ShowClosingBox(Console& console, int row) {
-  OpenMessageBox(
-      console, {13, row, 67, row},
-      {{2, 1, "Программа завершила работу.Нажмите любую клавишу..."_cp}},
-      kPromptBox);
-  WaitAfterTone(console);
-  console.ReadKeyPress();
+  AskInBox(console, {13, row, 67, row},
+           {{2, 1, "Программа завершила работу.Нажмите любую клавишу..."_cp}});
   ToWholeScreen(console);
 }
 

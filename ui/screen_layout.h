@@ -87,6 +87,12 @@ void ShowMessageBox(Console& console,
                     std::initializer_list<BoxLine> lines,
                     const BoxColors& colors = kWarningBox);
 
+// A question: OpenMessageBox in kPromptBox, the system's tone, then one key,
+// which it returns.
+KeyPress AskInBox(Console& console,
+                  const Rect& inner,
+                  std::initializer_list<BoxLine> lines);
+
 // The choosers: each returns the key of the chosen item.
 MenuKey ChooseDataSource(Console& console);      // 1, 2 or 3
 MenuKey ChooseResultsToPrint(Console& console);  // 1, 2, 3 or 4
