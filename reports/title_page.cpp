@@ -49,19 +49,6 @@ constexpr int kMessageRow = 4;
 constexpr int kCreatedRow = 11;
 constexpr int kRefusalToneMs = 80;
 
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i]))
-      return false;
-  return true;
-}
-
 void PutField(std::string& line, const Field& field, std::string_view text) {
   for (std::size_t k = 0; k < field.width; ++k) {
     const std::size_t pos = field.first - 1 + k;
@@ -121,7 +108,7 @@ TitleFileNameCheck CheckTitleFileName(std::string_view name) {
   if (name.find_first_of("/\\") != std::string_view::npos || name == "." ||
       name == "..")
     return TitleFileNameCheck::kHasFolder;
-  if (EqualsIgnoringCase(name, kTemplateName))
+  if (SameFileName(name, kTemplateName))
     return TitleFileNameCheck::kIsTemplate;
   return TitleFileNameCheck::kOk;
 }

@@ -23,16 +23,6 @@ char AsciiLower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i]))
-      return false;
-  }
-  return true;
-}
-
 bool Exists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
@@ -104,6 +94,16 @@ mode_t NewFileMode() {
 
 }  // namespace
 
+bool SameFileName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i]))
+      return false;
+  }
+  return true;
+}
+
 std::string ResolveFileName(std::string_view name) {
   auto [folder, base] = SplitFolder(name);
   std::string exact(name);
@@ -117,8 +117,7 @@ std::string ResolveFileName(std::string_view name) {
   std::string found;
   while (dirent* entry = readdir(dir)) {
     std::string_view entry_name = entry->d_name;
-    if (EqualIgnoringCase(entry_name, base) &&
-        (found.empty() || entry_name < found))
+    if (SameFileName(entry_name, base) && (found.empty() || entry_name < found))
       found = entry_name;
   }
   closedir(dir);

@@ -9,6 +9,10 @@
 
 namespace matgame {
 
+// True when two file names are the same without regard to ASCII case, the
+// rule every open follows.
+bool SameFileName(std::string_view a, std::string_view b);
+
 // The name of the entry in the current directory that equals `name` without
 // regard to ASCII case, or `name` itself when there is none.
 std::string ResolveFileName(std::string_view name);
