@@ -3,6 +3,7 @@
 #include "rt/cp866.h"
 #include "rt/number_text.h"
 #include "rt/real48.h"
+#include "rt/text_file.h"
 
 namespace matgame {
 
@@ -87,10 +88,7 @@ std::string AnalyticFileBytes(const AnalyticSolution& s) {
     for (std::string& line : AnalyticReportLines(s))
       lines.push_back(std::move(line));
   }
-  std::string bytes;
-  for (const std::string& line : lines)
-    bytes += line + "\r\n";
-  return bytes;
+  return TextFileBytes(lines);
 }
 
 std::vector<std::string> AnalyticScreenLines(const AnalyticSolution& s) {

@@ -3,6 +3,7 @@
 #include "rt/cp866.h"
 #include "rt/number_text.h"
 #include "rt/real48.h"
+#include "rt/text_file.h"
 
 namespace matgame {
 
@@ -189,10 +190,7 @@ std::string IterativeFileBytes(const GameMatrix& game,
                                const IterativeSolution& s) {
   std::vector<std::string> lines = IterativeHeadLines(game, s.mode);
   Append(lines, IterativeResultLines(s));
-  std::string bytes;
-  for (const std::string& line : lines)
-    bytes += line + "\r\n";
-  return bytes;
+  return TextFileBytes(lines);
 }
 
 std::vector<std::string> IterativeScreenLines(const IterativeSolution& s) {

@@ -211,6 +211,13 @@ long long TextReader::ReadInteger() {
 
 // --- TextWriter ---
 
+std::string TextFileBytes(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines)
+    bytes += line + "\r\n";
+  return bytes;
+}
+
 TextWriter::TextWriter(std::string_view name) : target_(name) {
   auto [folder, base] = SplitFolder(name);
   const bool has_folder = !folder.empty();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace matgame {
 
@@ -50,6 +51,10 @@ class TextReader {
   std::string bytes_;  // already cut at the first Ctrl+Z
   std::size_t pos_ = 0;
 };
+
+// The bytes of a text file of these lines: each followed by CR LF, as
+// TextWriter::WriteLine writes them.
+std::string TextFileBytes(const std::vector<std::string>& lines);
 
 // Writes a text file that replaces an earlier one only when it is complete:
 // the bytes go to a temporary file in the same folder, Commit renames it over
