@@ -13,6 +13,15 @@ void ReportBadGameSize(Console& console) {
                   {16, 4, kPressAnyKey}});
 }
 
+ReadGameOptions TitledOpening(Console& console,
+                              int column,
+                              std::string_view title,
+                              DataSource* chosen) {
+  return {.show_opening = [&console, column,
+                           title] { ShowOpening(console, column, title); },
+          .chosen = chosen};
+}
+
 std::optional<GameMatrix> ChooseAndReadGame(Console& console,
                                             HeaderNumbers header,
                                             const ReadGameOptions& options) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "data/game_file.h"
 #include "data/game_matrix.h"
@@ -20,6 +21,13 @@ struct ReadGameOptions {
   // DataFileName of it).
   DataSource* chosen = nullptr;
 };
+
+// The options of an action whose opening screen is ShowOpening(column,
+// title) of ui/screen_layout.h; `chosen` as above.
+ReadGameOptions TitledOpening(Console& console,
+                              int column,
+                              std::string_view title,
+                              DataSource* chosen);
 
 // ChooseDataSource; Leave: nothing. A missing file: ReportNoDataFile and the
 // question again. Bad counts: ReportBadGameSize and nothing (the action

@@ -44,14 +44,10 @@ void SolveAnalytic2x2(Console& console) {
   DataSource source = DataSource::Leave;
   const std::optional<GameMatrix> game = ChooseAndReadGame(
       console, HeaderNumbers::kReals,
-      {.show_opening =
-           [&console] {
-             ShowOpening(
-                 console, 4,
-                 "Р Е Ш Е Н И Е   З А Д А Ч И   А Н А Л И Т И Ч Е С К И М   "
-                 "М Е Т О Д О М"_cp);
-           },
-       .chosen = &source});
+      TitledOpening(console, 4,
+                    "Р Е Ш Е Н И Е   З А Д А Ч И   А Н А Л И Т И Ч Е С К И М   "
+                    "М Е Т О Д О М"_cp,
+                    &source));
   if (!game)
     return;
 

@@ -84,13 +84,10 @@ void SolveIterative(Console& console) {
   DataSource source = DataSource::Leave;
   const std::optional<GameMatrix> game = ChooseAndReadGame(
       console, HeaderNumbers::kWholeFirstAndThird,
-      {.show_opening =
-           [&console] {
-             ShowOpening(console, 6,
-                         "Р Е Ш Е Н И Е   З А Д А Ч И   И Т Е Р А Т И В Н Ы М "
-                         "  М Е Т О Д О М"_cp);
-           },
-       .chosen = &source});
+      TitledOpening(console, 6,
+                    "Р Е Ш Е Н И Е   З А Д А Ч И   И Т Е Р А Т И В Н Ы М "
+                    "  М Е Т О Д О М"_cp,
+                    &source));
   if (!game)
     return;
 

@@ -16,13 +16,10 @@ void SolveSimplex(Console& console) {
   DataSource source = DataSource::Leave;
   const std::optional<GameMatrix> game = ChooseAndReadGame(
       console, HeaderNumbers::kReals,
-      {.show_opening =
-           [&console] {
-             ShowOpening(console, 9,
-                         "Р Е Ш Е Н И Е   З А Д А Ч И   С И М П Л Е К С - М "
-                         "Е Т О Д О М"_cp);
-           },
-       .chosen = &source});
+      TitledOpening(console, 9,
+                    "Р Е Ш Е Н И Е   З А Д А Ч И   С И М П Л Е К С - М "
+                    "Е Т О Д О М"_cp,
+                    &source));
   if (!game)
     return;
 

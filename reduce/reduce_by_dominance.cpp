@@ -93,12 +93,9 @@ void ReduceByDominance(Console& console) {
   DataSource source = DataSource::Leave;
   const std::optional<GameMatrix> entered = ChooseAndReadGame(
       console, HeaderNumbers::kReals,
-      {.show_opening =
-           [&console] {
-             ShowOpening(console, 16,
-                         "С О К Р А Щ Е Н И Е  Р А З М Е Р А  Д А Н Н Ы Х"_cp);
-           },
-       .chosen = &source});
+      TitledOpening(console, 16,
+                    "С О К Р А Щ Е Н И Е  Р А З М Е Р А  Д А Н Н Ы Х"_cp,
+                    &source));
   if (!entered)
     return;
   const std::string_view file_name = DataFileName(source);
