@@ -298,6 +298,12 @@ class Session:
                 raise E2EFailure("no stty output after the program ended")
             time.sleep(0.05)
 
+    def assert_terminal_restored(self):
+        """After the program ended, the terminal is back in its cooked modes."""
+        modes = self.terminal_modes_after()
+        for mode in ("echo", "icanon", "isig", "icrnl", "opost"):
+            assert mode in modes and "-" + mode not in modes, mode
+
     def sanitizer_reports(self):
         reports = []
         for name in sorted(os.listdir(self.root)):

@@ -21,12 +21,6 @@ def open_report_item(s, down):
     s.keys(*(["Down"] * down), "Enter")
 
 
-def assert_terminal_sane(s):
-    modes = s.terminal_modes_after()
-    for mode in ("echo", "icanon", "isig", "icrnl", "opost"):
-        assert mode in modes and "-" + mode not in modes, mode
-
-
 def test_title_page_from_the_shipped_template(s):
     open_report_item(s, 0)
     s.wait_for("Имя выходного файла (любое)==>", x=16, y=7)
@@ -70,7 +64,7 @@ def test_no_spooler_stops_with_error_160(s):
     s.keys("Enter")
     assert s.wait_exit() == 160
     s.wait_for("Runtime error 160 at PRN.")
-    assert_terminal_sane(s)
+    s.assert_terminal_restored()
 
 
 if __name__ == "__main__":

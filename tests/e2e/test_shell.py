@@ -22,9 +22,7 @@ def wait_menu(s):
 
 
 def assert_terminal_sane(s):
-    modes = s.terminal_modes_after()
-    for mode in ("echo", "icanon", "isig", "icrnl", "opost"):
-        assert mode in modes and "-" + mode not in modes, mode
+    s.assert_terminal_restored()
     # And a command typed at the shell echoes and runs.
     s.wait_for("$ ")
     s.type("echo ok-$((6*7))")

@@ -154,20 +154,14 @@ def test_plain_c_locale_falls_back_to_utf8(s):
 def test_unknown_terminal_type_is_reported(s):
     assert s.wait_exit() == 2
     s.wait_for('Unknown terminal type "no-such-terminal"')
-    assert_terminal_sane(s)
-
-
-def assert_terminal_sane(s):
-    modes = s.terminal_modes_after()
-    for mode in ("echo", "icanon", "isig", "icrnl", "opost"):
-        assert mode in modes and "-" + mode not in modes, mode
+    s.assert_terminal_restored()
 
 
 def test_exit_without_destructors_restores_terminal(s):
     s.wait_for("KEY PROBE", x=1, y=1)
     s.type("X")
     assert s.wait_exit() == 5
-    assert_terminal_sane(s)
+    s.assert_terminal_restored()
 
 
 @session(size=(70, 20))
