@@ -14,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -327,6 +328,27 @@ std::optional<KeyPress> MapCharacter(wint_t c) {
   return Char(static_cast<std::uint8_t>(byte));
 }
 
+// A terminal sends Alt+key as Esc followed by the key; a PC keyboard gives
+// an extended key with the key's scan code instead. Letters and digits only:
+// for other keys the scan code depends on the layout.
+std::optional<std::uint8_t> AltScanCode(wint_t c) {
+  static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl",
+                                               "zxcvbnm"};
+  static constexpr std::uint8_t kRowStart[] = {0x10, 0x1E, 0x2C};
+  if (c >= L'A' && c <= L'Z')
+    c = c - L'A' + L'a';
+  for (std::size_t row = 0; row < std::size(kRows); ++row) {
+    const std::size_t at = kRows[row].find(static_cast<char>(c));
+    if (c < 128 && at != std::string_view::npos)
+      return static_cast<std::uint8_t>(kRowStart[row] + at);
+  }
+  if (c >= L'1' && c <= L'9')
+    return static_cast<std::uint8_t>(0x78 + (c - L'1'));
+  if (c == L'0')
+    return 0x81;
+  return std::nullopt;
+}
+
 void SleepMs(int ms) {
   if (ms > 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -426,6 +448,23 @@ KeyPress TerminalBackend::NextKey() {
     // The user cannot see what a key would act on.
     if (s.TooSmall())
       continue;
+    if (got == OK && c == kKeyEsc) {
+      // Whatever came with the Esc is already waiting.
+      nodelay(stdscr, TRUE);
+      wint_t next = 0;
+      const int more = get_wch(&next);
+      nodelay(stdscr, FALSE);
+      if (more == OK && next >= L' ' && next != 127) {
+        if (const std::optional<std::uint8_t> scan = AltScanCode(next))
+          return Extended(*scan);
+        continue;  // an Alt key with no PC code
+      }
+      if (more == OK)
+        unget_wch(next);
+      else if (more == KEY_CODE_YES)
+        ungetch(static_cast<int>(next));
+      return Char(kKeyEsc);
+    }
     const std::optional<KeyPress> key =
         got == KEY_CODE_YES ? MapFunctionKey(c) : MapCharacter(c);
     if (key)

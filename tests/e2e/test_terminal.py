@@ -19,6 +19,10 @@ KEY_CASES = [
     (("raw", "a"), ord("a"), 0), (("raw", "Z"), ord("Z"), 0),
     (("raw", "ж"), 0xA6, 0), (("raw", "Ж"), 0x86, 0), (("raw", "ё"), 0xF1, 0),
     (("raw", "№"), 0xFC, 0), (("raw", "░"), 0xB0, 0),
+    # Alt+letter and Alt+digit arrive as Esc and the key; a PC gives the
+    # extended key, so Alt+F on the menu's "Выход" must not act as Esc.
+    ("M-x", 0, 45), ("M-F", 0, 33), ("M-q", 0, 16), ("M-5", 0, 124),
+    ("M-0", 0, 129),
 ]
 
 # Sequences other terminals send, which ncurses must be taught.
@@ -72,6 +76,9 @@ def test_unknown_keys_are_ignored(s):
     s.type("€")
     s.type("中")
     s.keys("C-Space")
+    # Alt with a key whose PC scan code is unknown here: nothing, not Esc.
+    s.type("\x1bж")
+    s.type("\x1b!")
     s.type("k")
     expect_key(s, 1, ord("k"), 0)
     s.type("Q")
