@@ -62,7 +62,8 @@ void BuildMainMenu(Menu& menu) {
   menu.AddItem("Помощь"_cp, 53, 1, 5,
                " Если необходимо,воспользуйтесь справочной информацией"_cp);
   OpenSubmenu(menu, 41);
-  menu.AddItem("По системе"_cp, 1, 1, 51, " Справочная информация по системе"_cp);
+  menu.AddItem("По системе"_cp, 1, 1, 51,
+               " Справочная информация по системе"_cp);
   menu.AddItem("По предметной области"_cp, 2, 1, 52,
                " Справочная информация по предметной области"_cp);
   menu.AddItem("Описание лаб.работы"_cp, 3, 1, 53,
@@ -89,7 +90,8 @@ int RunMainProgram(Console& console, const ActionTable& actions) {
     menu.Reopen(console, path);
     MenuKey key = menu.Run(console);
     int choice = key & 0xFFFF;
-    if (choice == kExitKey) return kExitCode;
+    if (choice == kExitKey)
+      return kExitCode;
     if (auto action = actions.find(choice); action != actions.end())
       action->second(console);
     ResetScreen(console);

@@ -13,10 +13,10 @@
 namespace matgame {
 
 struct FieldSpec {
-  std::string_view prompt;   // CP866
-  int row = 1;               // absolute screen row of the prompt
-  int column = 1;            // absolute screen column of the prompt
-  int width = 1;             // the field starts right after the prompt
+  std::string_view prompt;  // CP866
+  int row = 1;              // absolute screen row of the prompt
+  int column = 1;           // absolute screen column of the prompt
+  int width = 1;            // the field starts right after the prompt
   std::uint8_t prompt_attr = 0x3E;
   std::uint8_t field_attr = 0x3E;
 };
@@ -27,11 +27,18 @@ struct FieldSpec {
 // beeps when prompt and field together are at most 31 characters, otherwise
 // shows "Invalid number. Press any key..." over them and waits for a key;
 // then the field is edited again starting from the rejected text.
-bool EditReal(Console& console, const FieldSpec& field, long double& value,
-              int decimals, long double low = 0, long double high = 0);
+bool EditReal(Console& console,
+              const FieldSpec& field,
+              long double& value,
+              int decimals,
+              long double low = 0,
+              long double high = 0);
 // Accepts only what fits a signed 16-bit integer.
-bool EditInteger(Console& console, const FieldSpec& field, int& value,
-                 int low = 0, int high = 0);
+bool EditInteger(Console& console,
+                 const FieldSpec& field,
+                 int& value,
+                 int low = 0,
+                 int high = 0);
 // Input no longer than the field.
 bool EditText(Console& console, const FieldSpec& field, std::string& value);
 

@@ -29,7 +29,11 @@ inline constexpr std::uint8_t kScanPgDn = 81;
 inline constexpr std::uint8_t kScanIns = 82;
 inline constexpr std::uint8_t kScanDel = 83;
 
-inline constexpr KeyPress Extended(std::uint8_t scan) { return {0, scan}; }
-inline constexpr KeyPress Char(std::uint8_t ch) { return {ch, 0}; }
+inline constexpr KeyPress Extended(std::uint8_t scan) {
+  return {0, scan};
+}
+inline constexpr KeyPress Char(std::uint8_t ch) {
+  return {ch, 0};
+}
 
 }  // namespace matgame

@@ -8,10 +8,14 @@
 namespace matgame {
 
 std::uint8_t UpCaseCp866(std::uint8_t ch) {
-  if (ch >= 'a' && ch <= 'z') return static_cast<std::uint8_t>(ch - 32);
-  if (ch >= 0xA0 && ch <= 0xAF) return static_cast<std::uint8_t>(ch - 0x20);
-  if (ch >= 0xE0 && ch <= 0xEF) return static_cast<std::uint8_t>(ch - 0x50);
-  if (ch == 0xF1) return 0xF0;
+  if (ch >= 'a' && ch <= 'z')
+    return static_cast<std::uint8_t>(ch - 32);
+  if (ch >= 0xA0 && ch <= 0xAF)
+    return static_cast<std::uint8_t>(ch - 0x20);
+  if (ch >= 0xE0 && ch <= 0xEF)
+    return static_cast<std::uint8_t>(ch - 0x50);
+  if (ch == 0xF1)
+    return 0xF0;
   return ch;
 }
 
@@ -51,12 +55,13 @@ struct Menu::Level {
     if (horizontal()) {
       int right = 0;
       for (const Item& item : items)
-        right = std::max(right, item.display_position +
-                                    static_cast<int>(item.text.size()));
+        right = std::max(
+            right, item.display_position + static_cast<int>(item.text.size()));
       return {xl, yl, xl + right + 1, yl + 2};
     }
     int rows = 0;
-    for (const Item& item : items) rows = std::max(rows, item.display_position);
+    for (const Item& item : items)
+      rows = std::max(rows, item.display_position);
     return {xl, yl, xl + TextWidth() + 3, yl + rows + 1};
   }
   Rect ShadowedRect() const {
@@ -72,8 +77,12 @@ struct Menu::Level {
 Menu::Menu() = default;
 Menu::~Menu() = default;
 
-void Menu::OpenLevel(int xl, int yl, int help_row, MenuOrientation orientation,
-                     const FrameChars& frame, const MenuColors& colors,
+void Menu::OpenLevel(int xl,
+                     int yl,
+                     int help_row,
+                     MenuOrientation orientation,
+                     const FrameChars& frame,
+                     const MenuColors& colors,
                      std::string_view header) {
   auto level = std::make_unique<Level>();
   level->xl = xl;
@@ -98,18 +107,24 @@ void Menu::SetMode(bool /*animate*/, bool shadow, bool /*sound*/) {
   levels_[static_cast<std::size_t>(building_.back())]->shadow = shadow;
 }
 
-void Menu::AddItem(std::string_view text, int display_position,
-                   int select_position, MenuKey key, std::string_view help) {
+void Menu::AddItem(std::string_view text,
+                   int display_position,
+                   int select_position,
+                   MenuKey key,
+                   std::string_view help) {
   levels_[static_cast<std::size_t>(building_.back())]->items.push_back(
       {std::string(text), display_position, select_position, key,
        std::string(help)});
 }
 
-void Menu::CloseLevel() { building_.pop_back(); }
+void Menu::CloseLevel() {
+  building_.pop_back();
+}
 
 void Menu::Finish() {
   building_.clear();
-  for (auto& level : levels_) level->highlighted = 0;
+  for (auto& level : levels_)
+    level->highlighted = 0;
 }
 
 void Menu::DrawItems(Console& console, int index) {
@@ -140,7 +155,8 @@ void Menu::DrawItems(Console& console, int index) {
 
 void Menu::DrawHelp(Console& console, int index) {
   const Level& level = *levels_[static_cast<std::size_t>(index)];
-  if (level.help_row < 1 || level.help_row > Screen::kHeight) return;
+  if (level.help_row < 1 || level.help_row > Screen::kHeight)
+    return;
   std::string text;
   if (!level.items.empty())
     text = level.items[static_cast<std::size_t>(level.highlighted)].help;
@@ -152,8 +168,8 @@ void Menu::OpenWindow(Console& console, int index) {
   Screen& screen = console.screen();
   Level& level = *levels_[static_cast<std::size_t>(index)];
   if (open_.empty() && level.help_row >= 1 && level.help_row <= Screen::kHeight)
-    level.under_help = screen.Save({1, level.help_row, Screen::kWidth,
-                                    level.help_row});
+    level.under_help =
+        screen.Save({1, level.help_row, Screen::kWidth, level.help_row});
   level.under = screen.Save(level.ShadowedRect());
   Rect frame = level.FrameRect();
   screen.DrawFrame(frame.x1, frame.y1, frame.x2, frame.y2, level.frame,
@@ -187,13 +203,15 @@ bool Menu::Choose(Console& console) {
   Level& level = *levels_[static_cast<std::size_t>(open_.back())];
   int submenu =
       level.items[static_cast<std::size_t>(level.highlighted)].submenu;
-  if (submenu < 0) return true;
+  if (submenu < 0)
+    return true;
   OpenWindow(console, submenu);
   return false;
 }
 
 void Menu::MoveOnBar(Console& console, int step) {
-  while (open_.size() > 1) CloseWindow(console);
+  while (open_.size() > 1)
+    CloseWindow(console);
   Level& bar = *levels_[static_cast<std::size_t>(open_.front())];
   int n = static_cast<int>(bar.items.size());
   bar.highlighted = (bar.highlighted + step + n) % n;
@@ -205,7 +223,8 @@ MenuKey Menu::Run(Console& console, std::uint16_t* ending_key) {
   Screen& screen = console.screen();
   bool cursor_was_visible = screen.cursor_visible();
   screen.set_cursor_visible(false);
-  if (open_.empty()) OpenWindow(console, 0);
+  if (open_.empty())
+    OpenWindow(console, 0);
 
   for (;;) {
     int current = open_.back();
@@ -279,24 +298,32 @@ MenuKey Menu::Run(Console& console, std::uint16_t* ending_key) {
     }
 
     if (chosen) {
-      if (ending_key) *ending_key = static_cast<std::uint16_t>(key.scan << 8 | key.ch);
+      if (ending_key)
+        *ending_key = static_cast<std::uint16_t>(key.scan << 8 | key.ch);
       screen.set_cursor_visible(cursor_was_visible);
-      const Level& final_level = *levels_[static_cast<std::size_t>(open_.back())];
-      return final_level.items[static_cast<std::size_t>(final_level.highlighted)].key;
+      const Level& final_level =
+          *levels_[static_cast<std::size_t>(open_.back())];
+      return final_level
+          .items[static_cast<std::size_t>(final_level.highlighted)]
+          .key;
     }
   }
 }
 
 MenuPath Menu::CloseAndRemember(Console& console) {
   MenuPath path;
-  for (std::size_t i = 1; i < open_.size(); ++i) path.levels.push_back(open_[i]);
-  while (!open_.empty()) CloseWindow(console);
+  for (std::size_t i = 1; i < open_.size(); ++i)
+    path.levels.push_back(open_[i]);
+  while (!open_.empty())
+    CloseWindow(console);
   return path;
 }
 
 void Menu::Reopen(Console& console, MenuPath& path) {
-  if (open_.empty()) OpenWindow(console, 0);
-  for (int level : path.levels) OpenWindow(console, level);
+  if (open_.empty())
+    OpenWindow(console, 0);
+  for (int level : path.levels)
+    OpenWindow(console, level);
   path.levels.clear();
 }
 

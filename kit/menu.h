@@ -42,14 +42,21 @@ class Menu {
 
   // The first call makes the root; each later call opens a level that hangs
   // under the item added last on the current level, and makes it current.
-  void OpenLevel(int xl, int yl, int help_row, MenuOrientation orientation,
-                 const FrameChars& frame, const MenuColors& colors,
+  void OpenLevel(int xl,
+                 int yl,
+                 int help_row,
+                 MenuOrientation orientation,
+                 const FrameChars& frame,
+                 const MenuColors& colors,
                  std::string_view header);
   // Applies to the current level.
   void SetMode(bool animate, bool shadow, bool sound);
   // Appends to the current level; the level's frame grows to fit.
-  void AddItem(std::string_view text, int display_position,
-               int select_position, MenuKey key, std::string_view help);
+  void AddItem(std::string_view text,
+               int display_position,
+               int select_position,
+               MenuKey key,
+               std::string_view help);
   // The parent level becomes current again.
   void CloseLevel();
   // Ends the building: the first item of every level is highlighted.

@@ -33,18 +33,21 @@ void Screen::SetWindow(int x1, int y1, int x2, int y2) {
 
 void Screen::ClearWindow() {
   for (int y = window_.y1; y <= window_.y2; ++y)
-    for (int x = window_.x1; x <= window_.x2; ++x) At(x, y) = {' ', attr_};
+    for (int x = window_.x1; x <= window_.x2; ++x)
+      At(x, y) = {' ', attr_};
   cursor_x_ = 1;
   cursor_y_ = 1;
 }
 
 void Screen::ClearToEndOfLine() {
   int y = CursorRow();
-  for (int x = CursorColumn(); x <= window_.x2; ++x) At(x, y) = {' ', attr_};
+  for (int x = CursorColumn(); x <= window_.x2; ++x)
+    At(x, y) = {' ', attr_};
 }
 
 void Screen::GoToXY(int x, int y) {
-  if (x < 1 || y < 1 || x > window_.Width() || y > window_.Height()) return;
+  if (x < 1 || y < 1 || x > window_.Width() || y > window_.Height())
+    return;
   cursor_x_ = x;
   cursor_y_ = y;
 }
@@ -60,7 +63,8 @@ void Screen::SetTextBackground(int color) {
 
 void Screen::ScrollUp() {
   for (int y = window_.y1; y < window_.y2; ++y)
-    for (int x = window_.x1; x <= window_.x2; ++x) At(x, y) = At(x, y + 1);
+    for (int x = window_.x1; x <= window_.x2; ++x)
+      At(x, y) = At(x, y + 1);
   for (int x = window_.x1; x <= window_.x2; ++x)
     At(x, window_.y2) = {' ', attr_};
 }
@@ -83,10 +87,12 @@ void Screen::Write(std::string_view text) {
         NewLine();
         break;
       case 8:
-        if (cursor_x_ > 1) --cursor_x_;
+        if (cursor_x_ > 1)
+          --cursor_x_;
         break;
       case 7:
-        if (bell_) bell_();
+        if (bell_)
+          bell_();
         break;
       default:
         At(CursorColumn(), CursorRow()) = {byte, attr_};
@@ -109,11 +115,17 @@ void Screen::WriteAt(int x, int y, std::string_view text) {
   Write(text);
 }
 
-void Screen::DrawFrame(int x1, int y1, int x2, int y2, const FrameChars& chars,
-                       std::uint8_t frame_attr, std::uint8_t header_attr,
+void Screen::DrawFrame(int x1,
+                       int y1,
+                       int x2,
+                       int y2,
+                       const FrameChars& chars,
+                       std::uint8_t frame_attr,
+                       std::uint8_t header_attr,
                        std::string_view header) {
   auto put = [this](int x, int y, std::uint8_t ch, std::uint8_t attr) {
-    if (OnScreen(x, y)) At(x, y) = {ch, attr};
+    if (OnScreen(x, y))
+      At(x, y) = {ch, attr};
   };
   for (int x = x1 + 1; x < x2; ++x) {
     put(x, y1, chars.horizontal, frame_attr);
@@ -135,17 +147,21 @@ void Screen::DrawFrame(int x1, int y1, int x2, int y2, const FrameChars& chars,
 }
 
 void Screen::SetAttributeRun(int x, int y, int count, std::uint8_t attr) {
-  if (y < 1 || y > kHeight) return;
+  if (y < 1 || y > kHeight)
+    return;
   for (int i = std::max(x, 1); i < x + count && i <= kWidth; ++i)
     At(i, y).attr = attr;
 }
 
 void Screen::PutText(int x, int y, std::string_view text, std::uint8_t attr) {
-  if (y < 1 || y > kHeight) return;
+  if (y < 1 || y > kHeight)
+    return;
   for (std::size_t i = 0; i < text.size(); ++i) {
     int cx = x + static_cast<int>(i);
-    if (cx > kWidth) break;
-    if (cx >= 1) At(cx, y) = {static_cast<std::uint8_t>(text[i]), attr};
+    if (cx > kWidth)
+      break;
+    if (cx >= 1)
+      At(cx, y) = {static_cast<std::uint8_t>(text[i]), attr};
   }
 }
 
@@ -163,7 +179,8 @@ void Screen::Restore(const SavedRect& saved) {
   std::size_t i = 0;
   for (int y = saved.rect.y1; y <= saved.rect.y2; ++y)
     for (int x = saved.rect.x1; x <= saved.rect.x2; ++x)
-      if (i < saved.cells.size()) At(x, y) = saved.cells[i++];
+      if (i < saved.cells.size())
+        At(x, y) = saved.cells[i++];
 }
 
 }  // namespace matgame

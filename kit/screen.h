@@ -87,8 +87,13 @@ class Screen {
   void WriteAt(int x, int y, std::string_view text);
 
   // Border cells only; a non-empty header is centred in the top row.
-  void DrawFrame(int x1, int y1, int x2, int y2, const FrameChars& chars,
-                 std::uint8_t frame_attr, std::uint8_t header_attr,
+  void DrawFrame(int x1,
+                 int y1,
+                 int x2,
+                 int y2,
+                 const FrameChars& chars,
+                 std::uint8_t frame_attr,
+                 std::uint8_t header_attr,
                  std::string_view header);
   // Sets the attribute of `count` cells from (x, y) on one row, clipped.
   void SetAttributeRun(int x, int y, int count, std::uint8_t attr);

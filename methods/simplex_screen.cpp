@@ -1,4 +1,4 @@
-#include "methods/simplex.h"
+#include "methods/simplex_screen.h"
 
 #include <optional>
 #include <string>

@@ -12,33 +12,54 @@ namespace matgame {
 // The glyph a PC screen shows for each byte. Codes 0-31 and 127 are glyphs,
 // never control characters, so no byte can send a control sequence.
 inline constexpr std::array<char32_t, 256> kCp866Glyphs = {
-    U' ',    U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
-    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
-    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
-    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
-    U' ', U'!', U'"', U'#', U'$', U'%', U'&', U'\'', U'(', U')', U'*', U'+', U',', U'-', U'.', U'/',
-    U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9', U':', U';', U'<', U'=', U'>', U'?',
-    U'@', U'A', U'B', U'C', U'D', U'E', U'F', U'G', U'H', U'I', U'J', U'K', U'L', U'M', U'N', U'O',
-    U'P', U'Q', U'R', U'S', U'T', U'U', U'V', U'W', U'X', U'Y', U'Z', U'[', U'\\', U']', U'^', U'_',
-    U'`', U'a', U'b', U'c', U'd', U'e', U'f', U'g', U'h', U'i', U'j', U'k', U'l', U'm', U'n', U'o',
-    U'p', U'q', U'r', U's', U't', U'u', U'v', U'w', U'x', U'y', U'z', U'{', U'|', U'}', U'~', U'\u2302',
-    U'А', U'Б', U'В', U'Г', U'Д', U'Е', U'Ж', U'З', U'И', U'Й', U'К', U'Л', U'М', U'Н', U'О', U'П',
-    U'Р', U'С', U'Т', U'У', U'Ф', U'Х', U'Ц', U'Ч', U'Ш', U'Щ', U'Ъ', U'Ы', U'Ь', U'Э', U'Ю', U'Я',
-    U'а', U'б', U'в', U'г', U'д', U'е', U'ж', U'з', U'и', U'й', U'к', U'л', U'м', U'н', U'о', U'п',
-    U'░', U'▒', U'▓', U'│', U'┤', U'╡', U'╢', U'╖', U'╕', U'╣', U'║', U'╗', U'╝', U'╜', U'╛', U'┐',
-    U'└', U'┴', U'┬', U'├', U'─', U'┼', U'╞', U'╟', U'╚', U'╔', U'╩', U'╦', U'╠', U'═', U'╬', U'╧',
-    U'╨', U'╤', U'╥', U'╙', U'╘', U'╒', U'╓', U'╫', U'╪', U'┘', U'┌', U'█', U'▄', U'▌', U'▐', U'▀',
-    U'р', U'с', U'т', U'у', U'ф', U'х', U'ц', U'ч', U'ш', U'щ', U'ъ', U'ы', U'ь', U'э', U'ю', U'я',
-    U'Ё', U'ё', U'Є', U'є', U'Ї', U'ї', U'Ў', U'ў', U'°', U'∙', U'·', U'√', U'№', U'¤', U'■', U'\u00A0',
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660',
+    U'\u2022', U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A',
+    U'\u266B', U'\u263C', U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6',
+    U'\u00A7', U'\u25AC', U'\u21A8', U'\u2191', U'\u2193', U'\u2192', U'\u2190',
+    U'\u221F', U'\u2194', U'\u25B2', U'\u25BC', U' ',      U'!',      U'"',
+    U'#',      U'$',      U'%',      U'&',      U'\'',     U'(',      U')',
+    U'*',      U'+',      U',',      U'-',      U'.',      U'/',      U'0',
+    U'1',      U'2',      U'3',      U'4',      U'5',      U'6',      U'7',
+    U'8',      U'9',      U':',      U';',      U'<',      U'=',      U'>',
+    U'?',      U'@',      U'A',      U'B',      U'C',      U'D',      U'E',
+    U'F',      U'G',      U'H',      U'I',      U'J',      U'K',      U'L',
+    U'M',      U'N',      U'O',      U'P',      U'Q',      U'R',      U'S',
+    U'T',      U'U',      U'V',      U'W',      U'X',      U'Y',      U'Z',
+    U'[',      U'\\',     U']',      U'^',      U'_',      U'`',      U'a',
+    U'b',      U'c',      U'd',      U'e',      U'f',      U'g',      U'h',
+    U'i',      U'j',      U'k',      U'l',      U'm',      U'n',      U'o',
+    U'p',      U'q',      U'r',      U's',      U't',      U'u',      U'v',
+    U'w',      U'x',      U'y',      U'z',      U'{',      U'|',      U'}',
+    U'~',      U'\u2302', U'А',      U'Б',      U'В',      U'Г',      U'Д',
+    U'Е',      U'Ж',      U'З',      U'И',      U'Й',      U'К',      U'Л',
+    U'М',      U'Н',      U'О',      U'П',      U'Р',      U'С',      U'Т',
+    U'У',      U'Ф',      U'Х',      U'Ц',      U'Ч',      U'Ш',      U'Щ',
+    U'Ъ',      U'Ы',      U'Ь',      U'Э',      U'Ю',      U'Я',      U'а',
+    U'б',      U'в',      U'г',      U'д',      U'е',      U'ж',      U'з',
+    U'и',      U'й',      U'к',      U'л',      U'м',      U'н',      U'о',
+    U'п',      U'░',      U'▒',      U'▓',      U'│',      U'┤',      U'╡',
+    U'╢',      U'╖',      U'╕',      U'╣',      U'║',      U'╗',      U'╝',
+    U'╜',      U'╛',      U'┐',      U'└',      U'┴',      U'┬',      U'├',
+    U'─',      U'┼',      U'╞',      U'╟',      U'╚',      U'╔',      U'╩',
+    U'╦',      U'╠',      U'═',      U'╬',      U'╧',      U'╨',      U'╤',
+    U'╥',      U'╙',      U'╘',      U'╒',      U'╓',      U'╫',      U'╪',
+    U'┘',      U'┌',      U'█',      U'▄',      U'▌',      U'▐',      U'▀',
+    U'р',      U'с',      U'т',      U'у',      U'ф',      U'х',      U'ц',
+    U'ч',      U'ш',      U'щ',      U'ъ',      U'ы',      U'ь',      U'э',
+    U'ю',      U'я',      U'Ё',      U'ё',      U'Є',      U'є',      U'Ї',
+    U'ї',      U'Ў',      U'ў',      U'°',      U'∙',      U'·',      U'√',
+    U'№',      U'¤',      U'■',      U'\u00A0',
 };
 
 // The byte for a Unicode character, or -1 when CP866 has none. ASCII maps to
 // itself (control characters included); the glyphs of 0-31 and 127 map back
 // to those codes.
 constexpr int UnicodeToCp866(char32_t c) {
-  if (c < 0x80) return static_cast<int>(c);
+  if (c < 0x80)
+    return static_cast<int>(c);
   for (int i = 0; i < 256; ++i) {
-    if (kCp866Glyphs[static_cast<std::size_t>(i)] == c && (i < 0x20 || i >= 0x7F))
+    if (kCp866Glyphs[static_cast<std::size_t>(i)] == c &&
+        (i < 0x20 || i >= 0x7F))
       return i;
   }
   return -1;
@@ -62,7 +83,8 @@ template <std::size_t N>
 struct Utf8Literal {
   char bytes[N]{};
   constexpr Utf8Literal(const char (&text)[N]) {
-    for (std::size_t i = 0; i < N; ++i) bytes[i] = text[i];
+    for (std::size_t i = 0; i < N; ++i)
+      bytes[i] = text[i];
   }
 };
 
@@ -97,7 +119,8 @@ constexpr auto ToCp866() {
     for (int k = 0; k < extra; ++k, ++i)
       c = (c << 6) | (static_cast<unsigned char>(S.bytes[i]) & 0x3F);
     int code = UnicodeToCp866(c);
-    if (code < 0) throw "character not in CP866";  // a compile-time error
+    if (code < 0)
+      throw "character not in CP866";  // a compile-time error
     out.bytes[out.size++] = static_cast<char>(code);
   }
   return out;

@@ -16,14 +16,17 @@ constexpr MenuColors kChooserColors = {0x7F, 0x7F, 0x70, 0x3E,
 // Below the screen: the choosers show no help line.
 constexpr int kChooserHelpRow = 26;
 
-MenuKey RunChooser(Console& console, int xl, int yl,
+MenuKey RunChooser(Console& console,
+                   int xl,
+                   int yl,
                    std::initializer_list<std::string_view> items) {
   Menu menu;
   menu.OpenLevel(xl, yl, kChooserHelpRow, MenuOrientation::kVertical,
                  kSystemFrame, kChooserColors, "");
   int row = 1;
   MenuKey key = 1;
-  for (std::string_view text : items) menu.AddItem(text, row++, 1, key++, " ");
+  for (std::string_view text : items)
+    menu.AddItem(text, row++, 1, key++, " ");
   menu.CloseLevel();
   menu.Finish();
   return menu.Run(console);
@@ -57,7 +60,9 @@ void ShowWorkArea(Console& console) {
   screen.SetTextColor(14);
 }
 
-void ShowStatusLine(Console& console, int background, int color,
+void ShowStatusLine(Console& console,
+                    int background,
+                    int color,
                     std::string_view text) {
   Screen& screen = console.screen();
   screen.SetWindow(1, 25, 80, 25);
@@ -67,8 +72,11 @@ void ShowStatusLine(Console& console, int background, int color,
   screen.WriteAt(2, 1, text.substr(0, 255));
 }
 
-void ShowTitleBar(Console& console, int background, int color,
-                  std::uint8_t frame_attr, std::uint8_t header_attr) {
+void ShowTitleBar(Console& console,
+                  int background,
+                  int color,
+                  std::uint8_t frame_attr,
+                  std::uint8_t header_attr) {
   Screen& screen = console.screen();
   screen.DrawFrame(1, 1, 80, 3, kSystemFrame, frame_attr, header_attr, "");
   screen.SetWindow(2, 2, 79, 2);
@@ -111,8 +119,14 @@ void LeaveToMenu(Console& console) {
   ToWholeScreen(console);
 }
 
-void OpenShadowBox(Console& console, int x1, int y1, int x2, int y2,
-                   int background, int color, std::uint8_t header_attr,
+void OpenShadowBox(Console& console,
+                   int x1,
+                   int y1,
+                   int x2,
+                   int y2,
+                   int background,
+                   int color,
+                   std::uint8_t header_attr,
                    std::uint8_t frame_attr) {
   Screen& screen = console.screen();
   screen.SetWindow(x1 + 1, y1, x2 + 3, y2 + 2);
@@ -155,19 +169,18 @@ KeyPress AskInBox(Console& console,
 }
 
 MenuKey ChooseDataSource(Console& console) {
-  return RunChooser(console, 22, 8,
-                    {" Данные введены матрицей      "_cp,
-                     " Данные вычислены по формуле  "_cp,
-                     " Выход                        "_cp});
+  return RunChooser(
+      console, 22, 8,
+      {" Данные введены матрицей      "_cp, " Данные вычислены по формуле  "_cp,
+       " Выход                        "_cp});
 }
 
 MenuKey ChooseResultsToPrint(Console& console) {
-  return RunChooser(
-      console, 11, 8,
-      {" Печать результатов вычисления аналитического метода "_cp,
-       " Печать результатов вычисления итеративным методом  "_cp,
-       " Печать результатов вычисления симплекс метода      "_cp,
-       " Выход                                             "_cp});
+  return RunChooser(console, 11, 8,
+                    {" Печать результатов вычисления аналитического метода "_cp,
+                     " Печать результатов вычисления итеративным методом  "_cp,
+                     " Печать результатов вычисления симплекс метода      "_cp,
+                     " Выход                                             "_cp});
 }
 
 MenuKey ChooseIterResults(Console& console) {
@@ -190,7 +203,8 @@ bool ConfirmStep(Console& console) {
   const KeyPress key =
       AskInBox(console, {55, 17, 75, 17}, {{3, 1, "Нажмите клавишу..."_cp}});
   std::uint8_t ch = key.ch;
-  if (ch >= 'a' && ch <= 'z') ch = static_cast<std::uint8_t>(ch - 32);
+  if (ch >= 'a' && ch <= 'z')
+    ch = static_cast<std::uint8_t>(ch - 32);
   return ch == 'Y';
 }
 

@@ -24,11 +24,16 @@ inline constexpr std::string_view kEntryStatus =
 inline constexpr std::string_view kConfirmStatus =
     "<Y> - Запомнить          <N> - Повторить ввод                     Выход Esc.."_cp;
 // Window (1,25)-(80,25) in the given colours, cleared, text from column 2.
-void ShowStatusLine(Console& console, int background, int color,
+void ShowStatusLine(Console& console,
+                    int background,
+                    int color,
                     std::string_view text);
 // Frame (1,1)-(80,3); window (2,2)-(79,2) in the given colours, cleared.
-void ShowTitleBar(Console& console, int background, int color,
-                  std::uint8_t frame_attr, std::uint8_t header_attr);
+void ShowTitleBar(Console& console,
+                  int background,
+                  int color,
+                  std::uint8_t frame_attr,
+                  std::uint8_t header_attr);
 // ShowWorkArea, then the work area cleared.
 void ClearWorkArea(Console& console);
 // The title bar of an action: light grey, the text (and a file name after
@@ -47,8 +52,14 @@ void ToWholeScreen(Console& console);
 void LeaveToMenu(Console& console);
 // A framed box with a black shadow round the inner rectangle; leaves the
 // window on the inner rectangle, cleared in the given colours.
-void OpenShadowBox(Console& console, int x1, int y1, int x2, int y2,
-                   int background, int color, std::uint8_t header_attr,
+void OpenShadowBox(Console& console,
+                   int x1,
+                   int y1,
+                   int x2,
+                   int y2,
+                   int background,
+                   int color,
+                   std::uint8_t header_attr,
                    std::uint8_t frame_attr);
 
 // The colours of a shadow box: background and text colour of the inside,

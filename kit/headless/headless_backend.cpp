@@ -12,7 +12,8 @@ void HeadlessBackend::Present(const Screen& screen) {
 }
 
 KeyPress HeadlessBackend::NextKey() {
-  if (keys_.empty()) throw ScriptExhausted();
+  if (keys_.empty())
+    throw ScriptExhausted();
   KeyPress key = keys_.front();
   keys_.pop_front();
   return key;
@@ -29,10 +30,13 @@ void HeadlessBackend::Pause(int ms) {
 }
 
 void HeadlessBackend::Type(std::string_view utf8) {
-  for (char c : Utf8ToCp866(utf8)) Press(Char(static_cast<std::uint8_t>(c)));
+  for (char c : Utf8ToCp866(utf8))
+    Press(Char(static_cast<std::uint8_t>(c)));
 }
 
-void HeadlessBackend::Press(KeyPress key) { keys_.push_back(key); }
+void HeadlessBackend::Press(KeyPress key) {
+  keys_.push_back(key);
+}
 
 std::string TextAt(const Screen& screen, int x, int y, int length) {
   std::string out;

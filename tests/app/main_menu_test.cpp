@@ -13,7 +13,8 @@ namespace {
 
 int Utf8Length(std::string_view text) {
   int n = 0;
-  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  for (char c : text)
+    n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return n;
 }
 
@@ -37,12 +38,15 @@ class MainProgramTest : public testing::ConsoleTest {
     }
   }
   const Screen& Shown() { return backend.shown(); }
-  std::string ShownText(int x, int y, int n) { return TextAt(Shown(), x, y, n); }
+  std::string ShownText(int x, int y, int n) {
+    return TextAt(Shown(), x, y, n);
+  }
   std::string ShownAttrs(int x, int y, int n) {
     return AttributesAt(Shown(), x, y, n);
   }
   void Keys(std::initializer_list<std::uint8_t> scans) {
-    for (auto s : scans) backend.PressExtended(s);
+    for (auto s : scans)
+      backend.PressExtended(s);
   }
 
   ActionTable actions;
@@ -61,7 +65,8 @@ TEST_F(MainProgramTest, SplashTextsStandAtTheirScreenPositions) {
   // A program that stops at the splash: a delay that records the screen.
   struct SplashBackend : HeadlessBackend {
     void Pause(int ms) override {
-      if (ms == 3000) splash = shown();
+      if (ms == 3000)
+        splash = shown();
       HeadlessBackend::Pause(ms);
     }
     Screen splash;
@@ -115,16 +120,21 @@ TEST_F(MainProgramTest, EverySubmenuHasItsFrame) {
   } cases[] = {
       {0, {6, 5, 17, 8}, " Матрицей ", " Выберите нужный пункт меню"},
       {2, {34, 5, 50, 9}, " Аналитический ", " Выберите нужный метод"},
-      {3, {45, 5, 72, 9}, " Результат аналитического ",
+      {3,
+       {45, 5, 72, 9},
+       " Результат аналитического ",
        " Результат вычисления аналитическим методом"},
-      {4, {41, 5, 65, 9}, " По системе           ",
+      {4,
+       {41, 5, 65, 9},
+       " По системе           ",
        " Справочная информация по системе"},
       {5, {56, 5, 73, 9}, " Титульный лист ", " Формирование отчета"},
   };
   for (const Case& c : cases) {
     HeadlessBackend b;
     Console con(b);
-    for (int i = 0; i < c.bar_steps; ++i) b.PressExtended(kScanRight);
+    for (int i = 0; i < c.bar_steps; ++i)
+      b.PressExtended(kScanRight);
     b.PressExtended(kScanDown);
     EXPECT_THROW(RunMainProgram(con, actions), ScriptExhausted);
     const Screen& s = b.shown();
@@ -141,7 +151,8 @@ TEST_F(MainProgramTest, EverySubmenuHasItsFrame) {
               first);
     auto run = [](const char* attr, int n) {
       std::string out;
-      for (int i = 0; i < n; ++i) out += attr;
+      for (int i = 0; i < n; ++i)
+        out += attr;
       return out;
     };
     EXPECT_EQ(AttributesAt(s, f.x1 + 1, f.y1 + 1, width), run("7E", width))
@@ -276,7 +287,7 @@ TEST_F(MainProgramTest, LettersChooseWithoutRegardToCase) {
   backend.Type("в");  // "Ввод данных" pulled down, not "Выход"
   backend.Type("Ф");  // its "Формулой"
   backend.Type("\x1b\x1bр");  // close, then "р": "Размерность"
-  backend.Type("zМ");  // no match, then "Методы "
+  backend.Type("zМ");         // no match, then "Методы "
   backend.Type("с");
   backend.Type("\x1b\x1bВм");  // capital "В" too; then "Матрицей"
   EXPECT_EQ(Run(), -1);

@@ -52,7 +52,8 @@ TEST(ScreenWriting, ControlBytesActAsOnAPcScreen) {
   screen.set_bell_handler([&] { ++bells; });
   screen.Write("abc\rX\nY\bZ\a");
   EXPECT_EQ(TextAt(screen, 1, 1, 3), "Xbc");
-  EXPECT_EQ(TextAt(screen, 1, 2, 3), " Z ") << "LF keeps the column, BS goes back";
+  EXPECT_EQ(TextAt(screen, 1, 2, 3), " Z ")
+      << "LF keeps the column, BS goes back";
   EXPECT_EQ(bells, 1);
   screen.Write("\x01\x18\x7F");
   EXPECT_EQ(TextAt(screen, 3, 2, 3), "☺↑⌂") << "other low bytes are glyphs";

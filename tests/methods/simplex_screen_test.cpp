@@ -2,7 +2,7 @@
 
 #include "data/game_file.h"
 #include "kit/keys.h"
-#include "methods/simplex.h"
+#include "methods/simplex_screen.h"
 #include "methods/simplex_tableau.h"
 #include "rt/cp866.h"
 #include "rt/text_file.h"

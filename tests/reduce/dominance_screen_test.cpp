@@ -1,4 +1,4 @@
-#include "reduce/reduce_by_dominance.h"
+#include "reduce/dominance_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -89,18 +89,23 @@ TEST_F(ScreenLayoutTest, ChooserKeys) {
       {{Extended(kScanDown), Char(kKeyEsc)}, ChooseDataSource, 2},
       {{Extended(kScanUp), Char('\r')}, ChooseDataSource, 3},
       {{Extended(kScanRight), Extended(kScanLeft), Char('\r')},
-       ChooseDataSource, 1},
+       ChooseDataSource,
+       1},
       {{Extended(kScanEnd), Char(' ')}, ChooseResultsToPrint, 1},
       {{Char('x'), Extended(kScanDown), Char('\r')}, ChooseResultsToPrint, 2},
-      {{Extended(kScanEnd), Extended(kScanHome), Char('\r')}, ChooseIterResults, 1},
+      {{Extended(kScanEnd), Extended(kScanHome), Char('\r')},
+       ChooseIterResults,
+       1},
       {{Extended(kScanDown), Extended(kScanDown), Extended(kScanDown),
         Char('\r')},
-       ChooseIterResults, 1},
+       ChooseIterResults,
+       1},
   };
   for (const Case& c : cases) {
     HeadlessBackend b;
     Console con(b);
-    for (KeyPress k : c.keys) b.Press(k);
+    for (KeyPress k : c.keys)
+      b.Press(k);
     EXPECT_EQ(c.chooser(con), c.expected);
     EXPECT_EQ(b.KeysLeft(), 0u);
   }
@@ -141,7 +146,7 @@ TEST_F(ScreenLayoutTest, ConfirmationAcceptsOnlyLatinY) {
   struct Case {
     const char* key;
     bool accepted;
-  } cases[] = {{"Y", true}, {"y", true}, {"н", false}, {"Н", false},
+  } cases[] = {{"Y", true},  {"y", true},     {"н", false}, {"Н", false},
                {"N", false}, {"\x1b", false}, {"\r", false}};
   for (const Case& c : cases) {
     HeadlessBackend b;
