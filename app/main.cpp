@@ -1,14 +1,27 @@
-// Chooses the terminal back end, runs the main program, and turns a run-time
-// error into its report and exit code after the terminal is restored.
+// Handles the command line, else chooses the terminal back end, runs the
+// main program, and turns a run-time error into its report and exit code
+// after the terminal is restored.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <iostream>
+#include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/main_menu.h"
 #include "kit/terminal/terminal_backend.h"
 #include "rt/run_error.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace matgame;
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0),
+                                           argv + argc);
+  CommandIo io{std::cout, std::cerr,
+               PrefersRussian(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                              std::getenv("LANG"))};
+  if (const auto code = RunCommandLine(args, MainSubcommands(), io))
+    return *code;
   try {
     int code;
     {
