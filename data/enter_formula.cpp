@@ -60,7 +60,8 @@ bool EnterValues(Console& console,
     for (int i = 1; i <= count; ++i) {
       const FieldSpec field{" ", kValueRow,  8 + 6 * (i - 1),
                             3,   kFieldAttr, kFieldAttr};
-      if (!EditReal(console, field, values[i], kValueDecimals))
+      if (!EditReal(console, field, values[static_cast<std::size_t>(i)],
+                    kValueDecimals))
         return false;
     }
   } while (!ConfirmStep(console));
@@ -129,10 +130,11 @@ void EnterFormula(Console& console) {
     if (!computed)
       continue;
     for (int j = 1; j <= ny; ++j) {
-      const std::string value =
-          FormatFixed(ComputeElement(formula, ToReal48(xs[i]), ToReal48(ys[j]),
-                                     to_work_area),
-                      8, 3);
+      const std::string value = FormatFixed(
+          ComputeElement(formula, ToReal48(xs[static_cast<std::size_t>(i)]),
+                         ToReal48(ys[static_cast<std::size_t>(j)]),
+                         to_work_area),
+          8, 3);
       screen.Write(" " + value);
       file.Write(" " + value + " ");
     }

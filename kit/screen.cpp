@@ -142,7 +142,8 @@ void Screen::DrawFrame(int x1,
   if (!header.empty()) {
     int inner = x2 - x1 - 1;
     int len = std::min<int>(static_cast<int>(header.size()), inner);
-    PutText(x1 + 1 + (inner - len) / 2, y1, header.substr(0, len), header_attr);
+    PutText(x1 + 1 + (inner - len) / 2, y1,
+            header.substr(0, static_cast<std::size_t>(len)), header_attr);
   }
 }
 

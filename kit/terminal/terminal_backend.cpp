@@ -65,7 +65,7 @@ void InstallSignalHandlers() {
     struct sigaction act {};
     act.sa_handler = OnFatalSignal;
     sigemptyset(&act.sa_mask);
-    act.sa_flags = SA_RESETHAND;
+    act.sa_flags = static_cast<int>(SA_RESETHAND);
     sigaction(sig, &act, nullptr);
   }
 }
@@ -140,9 +140,9 @@ Look TerminalBackend::State::Compute(std::uint8_t attr) {
   switch (colors) {
     case Colors::kSixteen: {
       look.pair = static_cast<short>(1 + bg * 16 + fg);
-      const short ansi_fg =
-          static_cast<short>(kAnsiOfDos[fg & 7] + (fg >= 8 ? 8 : 0));
-      init_pair(look.pair, ansi_fg, kAnsiOfDos[bg]);
+      const short ansi_fg = static_cast<short>(
+          kAnsiOfDos[static_cast<std::size_t>(fg & 7)] + (fg >= 8 ? 8 : 0));
+      init_pair(look.pair, ansi_fg, kAnsiOfDos[static_cast<std::size_t>(bg)]);
       break;
     }
     case Colors::kEight: {
@@ -151,7 +151,8 @@ Look TerminalBackend::State::Compute(std::uint8_t attr) {
       short& pair = pair_of_8[static_cast<std::size_t>(bg * 8 + (fg & 7))];
       if (pair == 0 && next_pair < COLOR_PAIRS) {
         pair = next_pair++;
-        init_pair(pair, kAnsiOfDos[fg & 7], kAnsiOfDos[bg]);
+        init_pair(pair, kAnsiOfDos[static_cast<std::size_t>(fg & 7)],
+                  kAnsiOfDos[static_cast<std::size_t>(bg)]);
       }
       look.pair = pair;  // pairs run out: default colours
       break;
@@ -460,7 +461,7 @@ KeyPress TerminalBackend::NextKey() {
         continue;  // an Alt key with no PC code
       }
       if (more == OK)
-        unget_wch(next);
+        unget_wch(static_cast<wchar_t>(next));
       else if (more == KEY_CODE_YES)
         ungetch(static_cast<int>(next));
       return Char(kKeyEsc);

@@ -173,7 +173,8 @@ TEST_F(MainProgramTest, EverySubmenuHasItsFrame) {
     EXPECT_EQ(AttributesAt(s, f.x1, f.y1, f.Width()), run("17", f.Width()));
     EXPECT_EQ(AttributesAt(s, f.x2 + 1, f.y1, 1), "38");
     std::string help = c.help;
-    help.resize(help.size() + 80 - Utf8Length(c.help), ' ');
+    help.resize(help.size() + 80 - static_cast<std::size_t>(Utf8Length(c.help)),
+                ' ');
     EXPECT_EQ(TextAt(s, 1, 24, 80), help);
   }
 }
@@ -255,7 +256,7 @@ TEST_F(MainProgramTest, ClosingASubmenuPutsBackTheScreenUnderIt) {
   EXPECT_TRUE(same(5, 9)) << "Методы again, as it was";
   EXPECT_FALSE(same(5, 6));
   // The bar is back on "Методы " with nothing pulled down.
-  for (int row = 0; row < 23; ++row)
+  for (std::size_t row = 0; row < 23; ++row)
     EXPECT_EQ(b.text[10][row], b.text[0][row]) << "row " << row + 1;
   EXPECT_EQ(b.text[10][23].rfind(" Методы для расчета  ", 0), 0u)
       << b.text[10][23];

@@ -342,9 +342,9 @@ TEST_F(ReduceByDominanceTest, GameOfTwelveRowsReadsBackAfterTheRewrite) {
 // 8 columns apart, 7:3.
 TEST_F(ReduceByDominanceTest, NineByNineKeepsTheBasicLayout) {
   Rows rows(9, Rows::value_type(9));
-  for (int i = 0; i < 9; ++i)
-    for (int j = 0; j < 9; ++j)
-      rows[i][j] = (i + 1) * 10 + (j + 1) + 0.125L;
+  for (std::size_t i = 0; i < 9; ++i)
+    for (std::size_t j = 0; j < 9; ++j)
+      rows[i][j] = static_cast<long double>((i + 1) * 10 + (j + 1)) + 0.125L;
   ShowWorkArea(console);
   screen().ClearWindow();
   ShowReducedMatrix(console, MakeGame(rows));
@@ -364,9 +364,10 @@ TEST_F(ReduceByDominanceTest, NineByNineKeepsTheBasicLayout) {
 
 TEST_F(ReduceByDominanceTest, TwelveColumnsFitTheWorkAreaWithBlanksBetween) {
   Rows rows(12, Rows::value_type(12));
-  for (int i = 0; i < 12; ++i)
-    for (int j = 0; j < 12; ++j)
-      rows[i][j] = (i * 12 + j) * (j % 2 ? -1.0L : 1.0L) / 4;
+  for (std::size_t i = 0; i < 12; ++i)
+    for (std::size_t j = 0; j < 12; ++j)
+      rows[i][j] =
+          static_cast<long double>(i * 12 + j) * (j % 2 ? -1.0L : 1.0L) / 4;
   rows[0][0] = 123.25;  // needs 5 characters at one decimal
   const GameMatrix game = MakeGame(rows);
   ShowWorkArea(console);

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                    b.Type("ok");
                  },
                  "ok"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LineInputTest, StopsAtTheMaximumWithABeep) {
   backend.Type("abcdef\r");

@@ -63,6 +63,10 @@ class PrintTest : public ::testing::Test {
         return static_cast<int>(i);
     return -1;
   }
+  // The rows of wait `index`, an index FirstShown gave.
+  const auto& Snapshot(int index) const {
+    return backend.snapshots.at(static_cast<std::size_t>(index));
+  }
   static std::size_t CountChars(std::string_view utf8) {
     std::size_t n = 0;
     for (char c : utf8)

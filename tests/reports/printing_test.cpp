@@ -183,8 +183,7 @@ TEST_F(PrintResultsTest, NGoesBackToTheChooser) {
   const int question = FirstShown(kQuestion, 26, 7);
   ASSERT_GE(question, 0);
   // The wait after the question shows the chooser again.
-  EXPECT_EQ(Cells(backend.snapshots.at(question + 1), 13, 9, 53),
-            kFirstChooserItem);
+  EXPECT_EQ(Cells(Snapshot(question + 1), 13, 9, 53), kFirstChooserItem);
 }
 
 struct QuestionAnswer {
@@ -228,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                        false},
         QuestionAnswer{
             "F1", [](HeadlessBackend& b) { b.PressExtended(kScanF1); }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PrintResultsTest, OtherKeyLeavesAtOnce) {
   WriteBytes("2x2.txt", FileOf({"a"}));
@@ -246,10 +245,8 @@ TEST_F(PrintResultsTest, MissingFileIsReportedAndTheChooserComesBack) {
   EXPECT_EQ(backend.KeysLeft(), 0u);
   const int report = FirstShown(" На диске нет нужного файла...", 25, 9);
   ASSERT_GE(report, 0);
-  EXPECT_EQ(Cells(backend.snapshots.at(report + 1), 13, 9, 53),
-            kFirstChooserItem);
-  EXPECT_EQ(Cells(backend.snapshots.at(report + 1), 12, 2, 20),
-            "П Е Ч А Т Ь   Р Е З ");
+  EXPECT_EQ(Cells(Snapshot(report + 1), 13, 9, 53), kFirstChooserItem);
+  EXPECT_EQ(Cells(Snapshot(report + 1), 12, 2, 20), "П Е Ч А Т Ь   Р Е З ");
   EXPECT_TRUE(printer.jobs().empty());
 }
 
@@ -262,7 +259,7 @@ TEST_F(PrintResultsTest, IterativeChooserExitClearsAndAsksAgain) {
   const int iter = FirstShown(kIterChooserItem, 17, 12);
   ASSERT_GE(iter, 0);
   // Three keys later (Down, Down, Enter) the first chooser is alone again.
-  const auto& again = backend.snapshots.at(iter + 3);
+  const auto& again = Snapshot(iter + 3);
   EXPECT_EQ(Cells(again, 13, 9, 53), kFirstChooserItem);
   EXPECT_EQ(Cells(again, 14, 14, 50), std::string(50, ' '));
 }

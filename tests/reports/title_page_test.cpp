@@ -180,8 +180,7 @@ TEST_F(TitlePageTest, RefusedNameThenGoodOneWritesThePage) {
   // The message goes once the name is taken.
   const int next = FirstShown("Ф.И.О студента", 16, 9);
   ASSERT_GE(next, 0);
-  EXPECT_EQ(Cells(backend.snapshots.at(next), 16, kMessageRow, 50),
-            std::string(50, ' '));
+  EXPECT_EQ(Cells(Snapshot(next), 16, kMessageRow, 50), std::string(50, ' '));
   EXPECT_TRUE(WasShown("Это имя шаблона", 16, kMessageRow));
   EXPECT_EQ(backend.tones().front().hz, 200);
 }

@@ -186,24 +186,26 @@ TEST_F(ViewerTest, ThirtyLinesScrollDownToTheEndAndBackUp) {
   Keys({kScanUp});        // beeps
   RunUntilKeysEnd([&] { ViewTextFile(console, "2x2.txt"); });
 
-  const auto& frames = backend.frames;
-  ASSERT_EQ(frames.size(), 44u);
+  ASSERT_EQ(backend.frames.size(), 44u);
+  const auto frames = [&](int k) -> const auto& {
+    return backend.frames[static_cast<std::size_t>(k)];
+  };
   for (int k = 1; k <= 12; ++k) {
-    EXPECT_EQ(frames[k].rows, NumberedRows(1 + k, 30)) << "Down " << k;
-    EXPECT_EQ(frames[k].cursor_row, 18);
+    EXPECT_EQ(frames(k).rows, NumberedRows(1 + k, 30)) << "Down " << k;
+    EXPECT_EQ(frames(k).cursor_row, 18);
   }
-  EXPECT_EQ(frames[13].rows, NumberedRows(13, 30));
-  EXPECT_EQ(frames[13].tones, 1u) << "Down on line 30";
+  EXPECT_EQ(frames(13).rows, NumberedRows(13, 30));
+  EXPECT_EQ(frames(13).tones, 1u) << "Down on line 30";
   for (int k = 14; k <= 30; ++k) {
-    EXPECT_EQ(frames[k].rows, NumberedRows(13, 30)) << "key " << k;
-    EXPECT_EQ(frames[k].cursor_row, 31 - k);
+    EXPECT_EQ(frames(k).rows, NumberedRows(13, 30)) << "key " << k;
+    EXPECT_EQ(frames(k).cursor_row, 31 - k);
   }
   for (int k = 31; k <= 42; ++k) {
-    EXPECT_EQ(frames[k].rows, NumberedRows(43 - k, 30)) << "Up " << k;
-    EXPECT_EQ(frames[k].cursor_row, 1);
+    EXPECT_EQ(frames(k).rows, NumberedRows(43 - k, 30)) << "Up " << k;
+    EXPECT_EQ(frames(k).cursor_row, 1);
   }
-  EXPECT_EQ(frames[43].rows, NumberedRows(1, 30));
-  EXPECT_EQ(frames[43].tones, 2u) << "Up on line 1";
+  EXPECT_EQ(frames(43).rows, NumberedRows(1, 30));
+  EXPECT_EQ(frames(43).tones, 2u) << "Up on line 1";
   // One 20 ms pause for every line scrolled in, none for cursor moves.
   EXPECT_EQ(backend.pauses(), std::vector<int>(24, 20));
   EXPECT_EQ(Beeps(), 2);
@@ -346,7 +348,8 @@ TEST_P(WideViewerMenuRowsTest, KeepRows1To3OfTheMenu) {
 
   const Screen& seen = backend.frames.at(0).screen;
   for (int row = 1; row <= 3; ++row) {
-    EXPECT_EQ(TextAt(seen, 1, row, 80), std::string(80, '0' + row))
+    EXPECT_EQ(TextAt(seen, 1, row, 80),
+              std::string(80, static_cast<char>('0' + row)))
         << "row " << row;
     EXPECT_EQ(AttributesAt(seen, 1, row, 1), "1F") << "row " << row;
   }
