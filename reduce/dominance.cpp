@@ -1,5 +1,8 @@
 #include "reduce/dominance.h"
 
+#include <cstddef>
+#include <optional>
+
 #include "rt/real48.h"
 
 namespace matgame {
@@ -59,33 +62,47 @@ void RemoveColumn(GameMatrix& game, int d) {
   game.columns = n - 1;
 }
 
-void RemoveDuplicateRow(GameMatrix& game) {
+namespace {
+
+// The pair a step acts on: `removed` goes, `kept` is the line it was
+// compared with; both are places in the current matrix.
+struct Removal {
+  ReductionStep::Kind kind;
+  int removed;
+  int kept;
+  bool weak;
+};
+
+bool RemovesRow(ReductionStep::Kind kind) {
+  return kind == ReductionStep::Kind::kDuplicateRow ||
+         kind == ReductionStep::Kind::kDominatedRow;
+}
+
+std::optional<Removal> FindDuplicateRow(const GameMatrix& game) {
   if (game.rows == 2)
-    return;
+    return std::nullopt;
   const int m = Rows(game);
   for (int a = 1; a < m; ++a)
     for (int k = a + 1; k <= m; ++k)
-      if (RowsEqual(game, a, k)) {
-        RemoveRow(game, k);
-        return;
-      }
+      if (RowsEqual(game, a, k))
+        return Removal{ReductionStep::Kind::kDuplicateRow, k, a, false};
+  return std::nullopt;
 }
 
-void RemoveDuplicateColumn(GameMatrix& game) {
+std::optional<Removal> FindDuplicateColumn(const GameMatrix& game) {
   if (game.columns == 2)
-    return;
+    return std::nullopt;
   const int n = Columns(game);
   for (int a = 1; a < n; ++a)
     for (int k = a + 1; k <= n; ++k)
-      if (ColumnsEqual(game, a, k)) {
-        RemoveColumn(game, k);
-        return;
-      }
+      if (ColumnsEqual(game, a, k))
+        return Removal{ReductionStep::Kind::kDuplicateColumn, k, a, false};
+  return std::nullopt;
 }
 
-void RemoveDominatedRow(GameMatrix& game) {
+std::optional<Removal> FindDominatedRow(const GameMatrix& game) {
   if (game.rows == 2)
-    return;
+    return std::nullopt;
   const int m = Rows(game);
   const int n = Columns(game);
   for (int a = 1; a < m; ++a) {
@@ -101,21 +118,18 @@ void RemoveDominatedRow(GameMatrix& game) {
         else
           ++equal;
       }
-      if (greater + equal == n) {
-        RemoveRow(game, k);
-        return;
-      }
-      if (less + equal == n) {
-        RemoveRow(game, a);
-        return;
-      }
+      if (greater + equal == n)
+        return Removal{ReductionStep::Kind::kDominatedRow, k, a, equal > 0};
+      if (less + equal == n)
+        return Removal{ReductionStep::Kind::kDominatedRow, a, k, equal > 0};
     }
   }
+  return std::nullopt;
 }
 
-void RemoveDominatedColumn(GameMatrix& game) {
+std::optional<Removal> FindDominatedColumn(const GameMatrix& game) {
   if (game.columns == 2)
-    return;
+    return std::nullopt;
   const int m = Rows(game);
   const int n = Columns(game);
   for (int a = 1; a < n; ++a) {
@@ -131,32 +145,94 @@ void RemoveDominatedColumn(GameMatrix& game) {
         else
           ++equal;
       }
-      if (k_greater + equal == m) {
-        RemoveColumn(game, k);
-        return;
-      }
-      if (a_greater + equal == m) {
-        RemoveColumn(game, a);
-        return;
-      }
+      if (k_greater + equal == m)
+        return Removal{ReductionStep::Kind::kDominatedColumn, k, a, equal > 0};
+      if (a_greater + equal == m)
+        return Removal{ReductionStep::Kind::kDominatedColumn, a, k, equal > 0};
     }
   }
+  return std::nullopt;
 }
 
-GameMatrix ReduceGame(const GameMatrix& game) {
-  GameMatrix work = ToWorkingMatrix(game);
-  for (;;) {
+// Takes the line out of the matrix and out of the numbering beside it.
+void Apply(const Removal& removal,
+           GameMatrix& game,
+           std::array<int, GameMatrix::kMaxSize + 1>& row_numbers,
+           std::array<int, GameMatrix::kMaxSize + 1>& column_numbers) {
+  const bool row = RemovesRow(removal.kind);
+  auto& numbers = row ? row_numbers : column_numbers;
+  const int count = row ? Rows(game) : Columns(game);
+  for (int i = removal.removed; i < count; ++i)
+    numbers[static_cast<std::size_t>(i)] =
+        numbers[static_cast<std::size_t>(i) + 1];
+  if (row)
+    RemoveRow(game, removal.removed);
+  else
+    RemoveColumn(game, removal.removed);
+}
+
+void RemoveFound(GameMatrix& game, const std::optional<Removal>& removal) {
+  if (!removal)
+    return;
+  if (RemovesRow(removal->kind))
+    RemoveRow(game, removal->removed);
+  else
+    RemoveColumn(game, removal->removed);
+}
+
+}  // namespace
+
+void RemoveDuplicateRow(GameMatrix& game) {
+  RemoveFound(game, FindDuplicateRow(game));
+}
+
+void RemoveDuplicateColumn(GameMatrix& game) {
+  RemoveFound(game, FindDuplicateColumn(game));
+}
+
+void RemoveDominatedRow(GameMatrix& game) {
+  RemoveFound(game, FindDominatedRow(game));
+}
+
+void RemoveDominatedColumn(GameMatrix& game) {
+  RemoveFound(game, FindDominatedColumn(game));
+}
+
+ReductionLog ReduceGameWithSteps(const GameMatrix& game) {
+  ReductionLog log;
+  log.reduced = ToWorkingMatrix(game);
+  GameMatrix& work = log.reduced;
+  for (int i = 0; i <= GameMatrix::kMaxSize; ++i) {
+    log.row_numbers[static_cast<std::size_t>(i)] = i;
+    log.column_numbers[static_cast<std::size_t>(i)] = i;
+  }
+  using Finder = std::optional<Removal> (*)(const GameMatrix&);
+  constexpr Finder kSteps[] = {FindDuplicateRow, FindDuplicateColumn,
+                               FindDominatedRow, FindDominatedColumn};
+  for (int pass = 1;; ++pass) {
     const long double m = work.rows;
     const long double n = work.columns;
-    RemoveDuplicateRow(work);
-    RemoveDuplicateColumn(work);
-    RemoveDominatedRow(work);
-    RemoveDominatedColumn(work);
+    for (Finder find : kSteps) {
+      const std::optional<Removal> removal = find(work);
+      if (!removal)
+        continue;
+      const auto& numbers =
+          RemovesRow(removal->kind) ? log.row_numbers : log.column_numbers;
+      log.steps.push_back({removal->kind, pass,
+                           numbers[static_cast<std::size_t>(removal->removed)],
+                           numbers[static_cast<std::size_t>(removal->kept)],
+                           removal->weak});
+      Apply(*removal, work, log.row_numbers, log.column_numbers);
+    }
     const bool changed = work.rows != m || work.columns != n;
     if (!changed || !(work.rows > 2 || work.columns > 2))
       break;
   }
-  return work;
+  return log;
+}
+
+GameMatrix ReduceGame(const GameMatrix& game) {
+  return ReduceGameWithSteps(game).reduced;
 }
 
 }  // namespace matgame

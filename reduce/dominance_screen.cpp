@@ -6,8 +6,10 @@
 #include "data/game_file.h"
 #include "data/read_game.h"
 #include "reduce/dominance.h"
+#include "reduce/reduction_report.h"
 #include "rt/cp866.h"
 #include "rt/number_text.h"
+#include "rt/text_file.h"
 #include "ui/screen_layout.h"
 
 namespace matgame {
@@ -112,13 +114,21 @@ void ReduceByDominance(Console& console) {
     return;
   }
   ShowStartNotice(console);
-  const GameMatrix reduced = ReduceGame(working);
+  const ReductionLog log = ReduceGameWithSteps(working);
 
   ClearWorkArea(console);
-  ShowReducedMatrix(console, reduced);
-  // Replace-by-rename: a write that fails stops the program and leaves the
+  ShowReducedMatrix(console, log.reduced);
+  // Replace-by-rename: a write that fails stops the action and leaves the
   // game as it was entered.
-  WriteGameFile(file_name, reduced, ValueLayout::kTrailingBlank);
+  WriteGameFile(file_name, log.reduced, ValueLayout::kTrailingBlank);
+  TextWriter steps(kReductionStepsFile);
+  steps.Write(TextFileBytes(ReductionReportLines(file_name, *entered, log)));
+  steps.Commit();
+  // Row 16 lies between the matrix (odd rows, or rows 3-14 when there are
+  // more than nine) and the closing box.
+  console.screen().WriteAt(14, 16,
+                           std::string("Шаги сокращения записаны в файл "_cp) +
+                               std::string(kReductionStepsFile));
   ShowClosingBox(console, kClosingRow);
   LeaveToMenu(console);
 }

@@ -12,6 +12,7 @@
 
 #include "data/game_file.h"
 #include "kit/headless/headless_backend.h"
+#include "rt/cp866.h"
 #include "rt/number_text.h"
 #include "rt/run_error.h"
 #include "tests/support/console_fixture.h"
@@ -105,7 +106,8 @@ TEST_F(ReduceByDominanceTest, RewritesTheChosenFileWithTheReducedGame) {
     b.Type(kAnyKey);
     ReduceByDominance(con);
     EXPECT_EQ(b.KeysLeft(), 0u);
-    ASSERT_EQ(FilesHere().size(), 1u) << "one file, no stray temporary";
+    ASSERT_EQ(FilesHere().size(), 2u) << "the game and its steps, no stray";
+    EXPECT_EQ(FilesHere()[1], "sokr.txt");
     EXPECT_EQ(ReadBytes(FilesHere()[0]), c.reduced);
   }
 }
@@ -217,7 +219,7 @@ TEST_F(ReduceByDominanceTest, MissingFileIsReportedAndTheQuestionAskedAgain) {
   b.Type(kAnyKey);
   ReduceByDominance(con);
   EXPECT_EQ(b.KeysLeft(), 0u);
-  EXPECT_EQ(FilesHere(), std::vector<std::string>{"danform.txt"});
+  EXPECT_EQ(FilesHere(), (std::vector<std::string>{"danform.txt", "sokr.txt"}));
   EXPECT_EQ(ReadBytes("danform.txt"), " 0  1  0  2 \r\n   1.000    7.000 \r\n");
 }
 
@@ -296,6 +298,70 @@ TEST_F(ReduceByDominanceTest, FailedRewriteKeepsTheEnteredGame) {
   EXPECT_EQ(code, 101);
   EXPECT_EQ(FilesHere(), std::vector<std::string>{"Dannie.txt"});
   EXPECT_EQ(ReadBytes("Dannie.txt"), entered);
+}
+
+// The steps go to sokr.txt, named by the last screen in its free row 16
+// (screen row 20) above the closing box, which moves nowhere.
+TEST_F(ReduceByDominanceTest, StepsAreWrittenAndNamedOnTheLastScreen) {
+  WriteBytes("Dannie.txt", "0 3 0 3 3 1 4 1 5 9 2 6 5");
+  backend.Type(kFromMatrix);
+  backend.Type(kAnyKey);
+  RunUntilKeysRunOut();  // at the closing box
+  EXPECT_EQ(Shown(15, 20, 40), "Шаги сокращения записаны в файл sokr.txt");
+  EXPECT_EQ(ShownAttr(15, 20), 0x3E);
+  EXPECT_EQ(Shown(14, 22, 51),
+            "Программа завершила работу.Нажмите любую клавишу...");
+  const std::string steps = ReadBytes("sokr.txt");
+  EXPECT_NE(steps.find("\r\n"), std::string::npos) << "CR LF line ends";
+  EXPECT_NE(steps.find(std::string(
+                "Столбец 3 >= столбца 1 во всех строках: столбец 3 удалён "
+                "(доминируется)"_cp)),
+            std::string::npos);
+  EXPECT_NE(steps.find(std::string("ФАЙЛ ДАННЫХ : dannie.txt"_cp)),
+            std::string::npos);
+}
+
+// A 2 x 2 game, a stop while reading and a failed rewrite of the game leave
+// the steps of an earlier run as they were.
+TEST_F(ReduceByDominanceTest, NoRunPastTheStartKeepsTheEarlierSteps) {
+  const std::string earlier = "earlier steps\r\n";
+  struct Case {
+    std::string name;
+    std::string entered;
+    std::size_t size_limit;  // 0: none
+  };
+  const Case cases[] = {
+      {"already minimal", "0 2 0 2 1 2 3 4", 0},
+      {"not a number", "0 3 0 3 1 2 x 4 5 6 7 8 9", 0},
+      {"the game cannot be rewritten", "0 3 0 3 3 1 4 1 5 9 2 6 5", 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes("Dannie.txt", c.entered);
+    WriteBytes("sokr.txt", earlier);
+    HeadlessBackend b;
+    Console con(b);
+    b.Type(kFromMatrix);
+    b.Type(kAnyKey);
+    b.Type(kAnyKey);
+    rlimit old_limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    if (c.size_limit != 0) {
+      rlimit small = old_limit;
+      small.rlim_cur = c.size_limit;
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    try {
+      ReduceByDominance(con);
+    } catch (const RunError&) {
+    }
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(ReadBytes("sokr.txt"), earlier);
+    EXPECT_EQ(FilesHere(),
+              (std::vector<std::string>{"Dannie.txt", "sokr.txt"}));
+  }
 }
 
 // Eleven different rows of three columns, none dominated, after a copy of
