@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "kit/terminal/terminfo.h"
 #include "rt/cp866.h"
 
 // Last: curses defines macros (OK, ERR, move, clear...) that must not reach
@@ -90,6 +91,11 @@ void SetUpLocale() {
       "the program needs one to show its Russian text.");
 }
 
+void SleepMs(int ms) {
+  if (ms > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 struct Look {
   attr_t attrs = A_NORMAL;
   short pair = 0;
@@ -98,8 +104,8 @@ struct Look {
 }  // namespace
 
 struct TerminalBackend::State {
-  enum class Colors { kNone, kEight, kSixteen };
-  Colors colors = Colors::kNone;
+  enum class Colors { kEight, kSixteen };
+  Colors colors = Colors::kEight;
   std::array<std::optional<Look>, 256> looks;
   // Pairs of the 8-colour mode, made in order of first use.
   std::array<short, 64> pair_of_8{};
@@ -119,6 +125,7 @@ struct TerminalBackend::State {
   bool TooSmall() const {
     return LINES < Screen::kHeight || COLS < Screen::kWidth;
   }
+  void AskToGrow();
   void ShowNotice();
   void Flush();
   void Redraw();
@@ -157,16 +164,31 @@ Look TerminalBackend::State::Compute(std::uint8_t attr) {
       look.pair = pair;  // pairs run out: default colours
       break;
     }
-    case Colors::kNone:
-      // Light-grey bars and boxes, and dark text on colour, are what the
-      // program uses to stand out (highlight, title, status line).
-      if (bg == 7 || (fg == 0 && bg != 0))
-        look.attrs |= A_REVERSE;
-      if (fg >= 8)
-        look.attrs |= A_BOLD;
-      break;
   }
   return look;
+}
+
+// Once, at start: xterm, VTE terminals and others honour the request, the
+// rest ignore it. A larger side is kept as it is.
+void TerminalBackend::State::AskToGrow() {
+  const int rows = std::max(LINES, Screen::kHeight);
+  const int cols = std::max(COLS, Screen::kWidth);
+  const std::string request =
+      "\033[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
+  std::fflush(stdout);
+  if (write(STDOUT_FILENO, request.data(), request.size()) < 0)
+    return;
+  constexpr int kWaitMs = 500;
+  constexpr int kStepMs = 20;
+  for (int waited = 0; waited < kWaitMs; waited += kStepMs) {
+    SleepMs(kStepMs);
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+        size.ws_row >= Screen::kHeight && size.ws_col >= Screen::kWidth) {
+      resizeterm(size.ws_row, size.ws_col);
+      return;
+    }
+  }
 }
 
 void TerminalBackend::State::ShowNotice() {
@@ -174,8 +196,8 @@ void TerminalBackend::State::ShowNotice() {
   const std::wstring size =
       L"(" + std::to_wstring(COLS) + L"x" + std::to_wstring(LINES) + L")";
   const std::wstring lines[] = {
-      L"The window must be at least 80x25.",
-      L"Окно должно быть не меньше 80x25.",
+      L"Enlarge the window to 80x25 or press Ctrl+C to quit.",
+      L"Увеличьте окно до 80x25 или нажмите Ctrl+C для выхода.",
       size,
   };
   int row = 0;
@@ -350,11 +372,6 @@ std::optional<std::uint8_t> AltScanCode(wint_t c) {
   return std::nullopt;
 }
 
-void SleepMs(int ms) {
-  if (ms > 0)
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 }  // namespace
 
 TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
@@ -370,11 +387,14 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
     throw TerminalSetupError(
         "TERM is not set; set it to the terminal's type (for example "
         "xterm-256color).");
+  // A terminal that cannot place the cursor or show colours would run the
+  // program blind: refused before anything is written to it.
+  const std::string refusal = RefusalOf(term, ProbeTerminal(term));
+  if (!refusal.empty())
+    throw TerminalSetupError(refusal);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr)
-    throw TerminalSetupError(std::string("Unknown terminal type \"") + term +
-                             "\"; set TERM to the terminal's type (for "
-                             "example xterm-256color).");
+    throw TerminalSetupError(RefusalOf(term, TerminalAbilities{}));
   g_screen = screen;
   g_active = 1;
   static bool at_exit_registered = false;
@@ -394,12 +414,18 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
   set_escdelay(kEscDelayMs);
   DefineKeyVariants();
 
-  if (has_colors() && start_color() == OK) {
-    if (COLORS >= 16 && COLOR_PAIRS > 1 + 7 * 16 + 15)
-      state_->colors = State::Colors::kSixteen;
-    else if (COLORS >= 8)
-      state_->colors = State::Colors::kEight;
+  if (!has_colors() || start_color() != OK) {
+    RestoreTerminal();
+    delscreen(g_screen);
+    g_screen = nullptr;
+    throw TerminalSetupError(std::string("The terminal type \"") + term +
+                             "\" cannot set its colours; set TERM to the "
+                             "terminal's type (for example xterm-256color).");
   }
+  if (COLORS >= 16 && COLOR_PAIRS > 1 + 7 * 16 + 15)
+    state_->colors = State::Colors::kSixteen;
+  if (state_->TooSmall())
+    state_->AskToGrow();
   clear();
   refresh();
 }
@@ -491,6 +517,9 @@ void TerminalBackend::Pause(int ms) {
       break;
     SleepMs(static_cast<int>(std::min<long long>(left, kSliceMs)));
     state_->FollowResize();
+    // Keys typed while the notice shows were typed blind: never taken.
+    if (state_->TooSmall())
+      flushinp();
   }
 }
 

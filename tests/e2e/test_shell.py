@@ -155,17 +155,36 @@ def test_run_time_error_reported_after_restore(s):
     assert_terminal_sane(s)
 
 
-@session(term="vt100")
-def test_menu_without_colours(s):
+@session(term="dumb", record=True)
+def test_terminal_that_cannot_move_the_cursor_is_refused(s):
+    assert s.wait_exit() == 255  # the set-up failure status
+    s.wait_for('matgame: The terminal type "dumb" cannot move the cursor')
+    assert_terminal_sane(s)
+    # Refused before the screen was touched: not one control sequence.
+    with open(s.recording, "rb") as f:
+        assert b"\x1b" not in f.read()
+
+
+@session(size=(80, 24), record=True)
+def test_one_row_short_asks_to_grow_once_then_shows_notice(s):
+    request = b"\x1b[8;25;80t"
+    s.wait_for("Увеличьте окно до 80x25 или нажмите Ctrl+C для выхода.",
+               x=1, y=2)
+    s.wait_for("Enlarge the window to 80x25 or press Ctrl+C to quit.",
+               x=1, y=1)
+    s.wait_for("(80x24)", x=1, y=3)
+    s.keys("End", "Enter")  # unseen: not taken
+    s.resize(80, 23)
+    s.wait_for("(80x23)", x=1, y=3)
+    s.resize(80, 25)
     wait_menu(s)
-    assert s.style_at(3, 3)["reverse"]  # the highlighted item
-    assert not s.style_at(17, 3)["reverse"]
-    s.keys("End")
-    s.wait_for(HELP_EXIT, x=1, y=24)
-    s.wait_until(lambda rows: s.style_at(72, 3)["reverse"]
-                 and not s.style_at(3, 3)["reverse"], "highlight moved")
-    s.keys("Enter")
-    assert s.wait_exit() == 1
+    s.resize(80, 24)
+    s.wait_for("(80x24)", x=1, y=3)
+    s.output_settled()
+    with open(s.recording, "rb") as f:
+        assert f.read().count(request) == 1
+    s.keys("C-c")
+    assert s.wait_exit() == 128 + signal.SIGINT
     assert_terminal_sane(s)
 
 
@@ -179,7 +198,8 @@ def test_c_locale_still_shows_russian(s):
 
 @session(size=(60, 20))
 def test_small_terminal_then_resized(s):
-    s.wait_for("The window must be at least 80x25.", x=1, y=1)
+    s.wait_for("Enlarge the window to 80x25 or press Ctrl+C to quit.",
+               x=1, y=1)
     s.resize(80, 25)
     wait_menu(s)
     s.resize(80, 24)

@@ -4,7 +4,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import E2EFailure, main, session  # noqa: E402
+from harness import E2EFailure, Session, main, session  # noqa: E402
 
 # (what tmux sends, as a key name or as ("raw", bytes typed), ch, scan)
 KEY_CASES = [
@@ -107,18 +107,31 @@ def test_palette_in_eight_colours(s):
     assert s.style_at(5, 5)["bg"] == 1  # DOS red is ANSI 1
 
 
-@session(term="vt100")
-def test_no_colours_still_draws(s):
+# Types the screens cannot be shown on, and what the refusal names.
+REFUSED_TYPES = [
+    ("dumb", "cannot move the cursor (no cup in its terminfo entry) and has "
+             "0 colours (the screens need 8)"),
+    ("vt100", "has 0 colours (the screens need 8)"),
+    ("vt52", "has 0 colours"),
+]
+
+
+def test_types_that_cannot_show_the_screens_are_refused(s):
     s.wait_for("KEY PROBE", x=1, y=1)
-    assert s.text_at(1, 4, 16) == "X" * 16
-    # Light grey behind stands out as reverse video; bright text is bold.
-    assert s.style_at(8, 5)["reverse"]
-    assert not s.style_at(2, 5)["reverse"]
-    assert s.style_at(16, 4)["bold"]
-    s.keys("End")
-    expect_key(s, 1, 0, 79)
     s.type("Q")
     assert s.wait_exit() == 7
+    for term, missing in REFUSED_TYPES:
+        t = Session(s.program, term=term, record=True)
+        try:
+            assert t.wait_exit() == 2, term
+            said = 'key_probe: The terminal type "%s" %s' % (term, missing)
+            # A long line wraps: read the rows as one.
+            t.wait_until(lambda rows: said in "".join(rows), repr(said))
+            t.assert_terminal_restored()
+            with open(t.recording, "rb") as f:
+                assert b"\x1b" not in f.read(), term
+        finally:
+            t.close()
 
 
 def cursor(s):
@@ -173,8 +186,10 @@ def test_exit_without_destructors_restores_terminal(s):
 
 @session(size=(70, 20))
 def test_small_terminal_shows_notice_until_resized(s):
-    s.wait_for("The window must be at least 80x25.", x=1, y=1)
-    s.wait_for("Окно должно быть не меньше 80x25.", x=1, y=2)
+    s.wait_for("Enlarge the window to 80x25 or press Ctrl+C to quit.",
+               x=1, y=1)
+    s.wait_for("Увеличьте окно до 80x25 или нажмите Ctrl+C для выхода.",
+               x=1, y=2)
     s.wait_for("(70x20)", x=1, y=3)
     s.type("z")  # not seen by the user: not taken
     s.resize(80, 25)
