@@ -1,4 +1,5 @@
-// The dispatch table: each menu key and the action it runs.
+// The main menu, written once: each item, its help line and the action it
+// runs.
 #include "app/main_menu.h"
 #include "data/enter_formula.h"
 #include "data/enter_matrix.h"
@@ -15,29 +16,69 @@ namespace matgame {
 
 namespace {
 
-auto View(std::string_view name) {
+MenuAction View(std::string_view name) {
   return [name](Console& console) { ViewTextFile(console, name); };
 }
 
 }  // namespace
 
-ActionTable MainActions() {
+MainMenuTable MainMenuItems() {
+  constexpr std::string_view kEntryHelp = " Выберите нужный пункт меню"_cp;
+  constexpr std::string_view kMethodHelp = " Выберите нужный метод"_cp;
+  constexpr std::string_view kReportHelp = " Формирование отчета"_cp;
   return {
-      {11, EnterMatrix},
-      {12, EnterFormula},
-      {2, ReduceByDominance},
-      {31, SolveAnalytic2x2},
-      {32, SolveIterative},
-      {33, SolveSimplex},
-      {41, View("2x2.txt")},
-      {42, [](Console& console) { ViewIterativeResults(console, ""); }},
-      {43, [](Console& console) { ViewWideTextFile(console, "simpl.txt"); }},
-      {51, View("d4.txt")},
-      {52, View("d2.txt")},
-      {53, View("d1.txt")},
-      {61, MakeTitlePage},
-      {62, PrintMainPart},
-      {63, PrintResults},
+      {{1, "Ввод данных"_cp, " Ввод данных для вычисления"_cp},
+       2,
+       6,
+       {
+           {11, "Матрицей"_cp, kEntryHelp, EnterMatrix},
+           {12, "Формулой"_cp, kEntryHelp, EnterFormula},
+       }},
+      {{2, "Размерность"_cp, " Сокращение размерности данных"_cp,
+        ReduceByDominance},
+       16},
+      {{3, "Методы "_cp, " Методы для расчета"_cp},
+       31,
+       34,
+       {
+           {31, "Аналитический"_cp, kMethodHelp, SolveAnalytic2x2},
+           {32, "Итеративный"_cp, kMethodHelp, SolveIterative},
+           {33, "Симплекс"_cp, kMethodHelp, SolveSimplex},
+       }},
+      {{4, "Результат"_cp, " Просмотр полученных результатов"_cp},
+       40,
+       45,
+       {
+           {41, "Результат аналитического"_cp,
+            " Результат вычисления аналитическим методом"_cp, View("2x2.txt")},
+           {42, "Результат итеративного"_cp,
+            " Результат вычисления итеративным методом"_cp,
+            [](Console& console) { ViewIterativeResults(console, ""); }},
+           {43, "Результат симплекс"_cp,
+            " Результат вычисления симплекс методом"_cp,
+            [](Console& console) { ViewWideTextFile(console, "simpl.txt"); }},
+       }},
+      {{5, "Помощь"_cp,
+        " Если необходимо,воспользуйтесь справочной информацией"_cp},
+       53,
+       41,
+       {
+           {51, "По системе"_cp, " Справочная информация по системе"_cp,
+            View("d4.txt")},
+           {52, "По предметной области"_cp,
+            " Справочная информация по предметной области"_cp, View("d2.txt")},
+           {53, "Описание лаб.работы"_cp,
+            " Справочная информация по лабораторной работе"_cp, View("d1.txt")},
+       }},
+      {{6, "Отчет"_cp, " Здесь вы можете создать отчет"_cp},
+       63,
+       56,
+       {
+           {61, "Титульный лист"_cp, kReportHelp, MakeTitlePage},
+           {62, "Основная часть"_cp, kReportHelp, PrintMainPart},
+           {63, "Результаты"_cp, kReportHelp, PrintResults},
+       }},
+      {{kExitKey, "Выход"_cp, " Выход из системы"_cp}, 71},
   };
 }
 

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     {
       TerminalBackend backend;
       Console console(backend);
-      code = RunMainProgram(console, MainActions());
+      code = RunMainProgram(console, MainMenuItems());
     }
     return code;
   } catch (const RunError& error) {

@@ -1,5 +1,10 @@
 #include "app/main_menu.h"
 
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+
 #include "rt/cp866.h"
 #include "ui/screen_layout.h"
 
@@ -36,64 +41,56 @@ void ShowSplash(Console& console) {
   console.screen().ClearWindow();
 }
 
-void BuildMainMenu(Menu& menu) {
+void BuildMainMenu(Menu& menu, const MainMenuTable& table) {
+  std::set<MenuKey> keys;
+  // A choice that runs nothing would be a silent dead key.
+  auto add = [&](const MainMenuItem& item, int position, bool opens_submenu) {
+    if (!keys.insert(item.key).second)
+      throw std::logic_error("two main menu items share key " +
+                             std::to_string(item.key));
+    if (!item.action && !opens_submenu && item.key != kExitKey)
+      throw std::logic_error("main menu item " + std::to_string(item.key) +
+                             " has no action");
+    menu.AddItem(item.text, position, 1, item.key, item.help);
+  };
+  // An empty bar would return at once, without reading a key.
+  if (table.empty())
+    throw std::logic_error("the main menu has no items");
   OpenMenuLevel(menu, 1, 2, MenuOrientation::kHorizontal);
-  menu.AddItem("Ввод данных"_cp, 2, 1, 1, " Ввод данных для вычисления"_cp);
-  OpenSubmenu(menu, 6);
-  menu.AddItem("Матрицей"_cp, 1, 1, 11, " Выберите нужный пункт меню"_cp);
-  menu.AddItem("Формулой"_cp, 2, 1, 12, " Выберите нужный пункт меню"_cp);
-  menu.CloseLevel();
-  menu.AddItem("Размерность"_cp, 16, 1, 2, " Сокращение размерности данных"_cp);
-  menu.AddItem("Методы "_cp, 31, 1, 3, " Методы для расчета"_cp);
-  OpenSubmenu(menu, 34);
-  menu.AddItem("Аналитический"_cp, 1, 1, 31, " Выберите нужный метод"_cp);
-  menu.AddItem("Итеративный"_cp, 2, 1, 32, " Выберите нужный метод"_cp);
-  menu.AddItem("Симплекс"_cp, 3, 1, 33, " Выберите нужный метод"_cp);
-  menu.CloseLevel();
-  menu.AddItem("Результат"_cp, 40, 1, 4, " Просмотр полученных результатов"_cp);
-  OpenSubmenu(menu, 45);
-  menu.AddItem("Результат аналитического"_cp, 1, 1, 41,
-               " Результат вычисления аналитическим методом"_cp);
-  menu.AddItem("Результат итеративного"_cp, 2, 1, 42,
-               " Результат вычисления итеративным методом"_cp);
-  menu.AddItem("Результат симплекс"_cp, 3, 1, 43,
-               " Результат вычисления симплекс методом"_cp);
-  menu.CloseLevel();
-  menu.AddItem("Помощь"_cp, 53, 1, 5,
-               " Если необходимо,воспользуйтесь справочной информацией"_cp);
-  OpenSubmenu(menu, 41);
-  menu.AddItem("По системе"_cp, 1, 1, 51,
-               " Справочная информация по системе"_cp);
-  menu.AddItem("По предметной области"_cp, 2, 1, 52,
-               " Справочная информация по предметной области"_cp);
-  menu.AddItem("Описание лаб.работы"_cp, 3, 1, 53,
-               " Справочная информация по лабораторной работе"_cp);
-  menu.CloseLevel();
-  menu.AddItem("Отчет"_cp, 63, 1, 6, " Здесь вы можете создать отчет"_cp);
-  OpenSubmenu(menu, 56);
-  menu.AddItem("Титульный лист"_cp, 1, 1, 61, " Формирование отчета"_cp);
-  menu.AddItem("Основная часть"_cp, 2, 1, 62, " Формирование отчета"_cp);
-  menu.AddItem("Результаты"_cp, 3, 1, 63, " Формирование отчета"_cp);
-  menu.CloseLevel();
-  menu.AddItem("Выход"_cp, 71, 1, kExitKey, " Выход из системы"_cp);
+  for (const MainMenuBarItem& bar : table) {
+    add(bar.item, bar.column, !bar.submenu.empty());
+    if (bar.submenu.empty())
+      continue;
+    OpenSubmenu(menu, bar.submenu_column);
+    int row = 0;
+    for (const MainMenuItem& item : bar.submenu)
+      add(item, ++row, false);
+    menu.CloseLevel();
+  }
   menu.CloseLevel();
   menu.Finish();
 }
 
-int RunMainProgram(Console& console, const ActionTable& actions) {
+int RunMainProgram(Console& console, const MainMenuTable& table) {
   ShowSplash(console);
   Menu menu;
-  BuildMainMenu(menu);
+  BuildMainMenu(menu, table);
+  std::map<MenuKey, const MenuAction*> actions;
+  for (const MainMenuBarItem& bar : table) {
+    actions[bar.item.key] = &bar.item.action;
+    for (const MainMenuItem& item : bar.submenu)
+      actions[item.key] = &item.action;
+  }
   MenuPath path = menu.CloseAndRemember(console);
   for (;;) {
     ResetScreen(console);
     menu.Reopen(console, path);
-    MenuKey key = menu.Run(console);
-    int choice = key & 0xFFFF;
-    if (choice == kExitKey)
+    const MenuKey key = menu.Run(console);
+    if (key == kExitKey)
       return kExitCode;
-    if (auto action = actions.find(choice); action != actions.end())
-      action->second(console);
+    if (auto found = actions.find(key);
+        found != actions.end() && *found->second)
+      (*found->second)(console);
     ResetScreen(console);
     path = menu.CloseAndRemember(console);
   }

@@ -1,28 +1,52 @@
-// The main program: the splash, the main menu built once, and the endless
-// loop that runs the action bound to each chosen menu key.
+// The main program: the splash, the main menu built once from its table, and
+// the endless loop that runs the action of each chosen item.
 #pragma once
 
 #include <functional>
-#include <map>
+#include <string_view>
+#include <vector>
 
 #include "kit/console.h"
 #include "kit/menu.h"
 
 namespace matgame {
 
-// The action bound to each menu key (its low 16 bits).
-using ActionTable = std::map<int, std::function<void(Console&)>>;
+using MenuAction = std::function<void(Console&)>;
 
-// The program's own bindings.
-ActionTable MainActions();
+// One item of the main menu: its key, text (CP866), help line and action.
+// An item without an action runs nothing (a bar item with a submenu, Esc on
+// it, and "Выход", which ends the program).
+struct MainMenuItem {
+  MenuKey key;
+  std::string_view text;
+  std::string_view help;
+  MenuAction action = {};
+};
+
+// A bar item at `column` of the bar; its submenu, if any, is pulled down at
+// `submenu_column`, one row per item in order.
+struct MainMenuBarItem {
+  MainMenuItem item;
+  int column;
+  int submenu_column = 0;
+  std::vector<MainMenuItem> submenu = {};
+};
+
+// The whole main menu, bar items left to right. Keys must be unique.
+using MainMenuTable = std::vector<MainMenuBarItem>;
+
+// The program's own menu: adding an item is one row there.
+MainMenuTable MainMenuItems();
 
 inline constexpr MenuKey kExitKey = 7;
 inline constexpr int kExitCode = 1;
 
 void ShowSplash(Console& console);
-void BuildMainMenu(Menu& menu);
+// Throws std::logic_error when the table is empty, two items share a key or
+// an item that can be chosen has no action.
+void BuildMainMenu(Menu& menu, const MainMenuTable& table);
 
 // Splash, menu and loop; returns the exit code when "Выход" is chosen.
-int RunMainProgram(Console& console, const ActionTable& actions);
+int RunMainProgram(Console& console, const MainMenuTable& table);
 
 }  // namespace matgame

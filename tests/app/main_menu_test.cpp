@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,17 +19,28 @@ int Utf8Length(std::string_view text) {
   return n;
 }
 
-// Runs the main program on a key script; every action records its key and
-// the screen it was started on.
-class MainProgramTest : public testing::ConsoleTest {
- protected:
-  MainProgramTest() {
-    for (int key : {2, 11, 12, 31, 32, 33, 41, 42, 43, 51, 52, 53, 61, 62, 63})
-      actions[key] = [this, key](Console& c) {
+// The program's own menu with each action replaced by one that records its
+// key and marks the screen it was started on.
+MainMenuTable RecordingMenu(std::vector<int>& calls) {
+  MainMenuTable table = MainMenuItems();
+  auto record = [&calls](MainMenuItem& item) {
+    if (item.action)
+      item.action = [&calls, key = item.key](Console& c) {
         calls.push_back(key);
         c.screen().PutText(1, 10, "ACTION", 0x4E);
       };
+  };
+  for (MainMenuBarItem& bar : table) {
+    record(bar.item);
+    for (MainMenuItem& item : bar.submenu)
+      record(item);
   }
+  return table;
+}
+
+// Runs the main program on a key script.
+class MainProgramTest : public testing::ConsoleTest {
+ protected:
   // Runs until the script ends; the exit code, or -1 when it never exits.
   int Run() {
     try {
@@ -49,8 +61,8 @@ class MainProgramTest : public testing::ConsoleTest {
       backend.PressExtended(s);
   }
 
-  ActionTable actions;
   std::vector<int> calls;
+  MainMenuTable actions = RecordingMenu(calls);
 };
 
 TEST_F(MainProgramTest, SplashWaitsThreeSecondsWithoutReadingKeys) {
@@ -72,7 +84,7 @@ TEST_F(MainProgramTest, SplashTextsStandAtTheirScreenPositions) {
     Screen splash;
   } splash_backend;
   Console splash_console(splash_backend);
-  EXPECT_THROW(RunMainProgram(splash_console, {}), ScriptExhausted);
+  EXPECT_THROW(RunMainProgram(splash_console, actions), ScriptExhausted);
   const Screen& s = splash_backend.splash;
   EXPECT_EQ(TextAt(s, 19, 7, 16), "КАФЕДРА ЛОРВЕНТА");
   EXPECT_EQ(TextAt(s, 30, 9, 19), "Лабораторная работа");
@@ -195,10 +207,7 @@ TEST_F(MainProgramTest, ArrowsWrapRoundAndHomeEndJump) {
   b.PressExtended(kScanHome);
   b.Type("\r");
   std::vector<int> seen;
-  ActionTable record;
-  for (int key : {31, 33})
-    record[key] = [&seen, key](Console&) { seen.push_back(key); };
-  EXPECT_THROW(RunMainProgram(con, record), ScriptExhausted);
+  EXPECT_THROW(RunMainProgram(con, RecordingMenu(seen)), ScriptExhausted);
   EXPECT_EQ(seen, std::vector<int>({33, 31}));
 }
 
@@ -323,6 +332,40 @@ TEST_F(MainProgramTest, KeyFortyTwoCallsTheIterativeViewer) {
   backend.Type("\r");
   Run();
   EXPECT_EQ(calls, std::vector<int>({42}));
+}
+
+TEST(MainMenuTableTest, EveryChoosableItemOfTheProgramRunsSomething) {
+  Menu menu;
+  EXPECT_NO_THROW(BuildMainMenu(menu, MainMenuItems()));
+}
+
+// A table that would leave a key dead or ambiguous is refused when the menu
+// is built, not found later as a choice that silently does nothing.
+TEST(MainMenuTableTest, WrongTablesAreRefused) {
+  const MenuAction run = [](Console&) {};
+  struct Case {
+    const char* what;
+    MainMenuTable table;
+  } cases[] = {
+      {"empty", {}},
+      {"a submenu item without an action",
+       {{{1, "A", "", {}}, 2, 6, {{11, "B", "", run}, {12, "C", "", {}}}}}},
+      {"a bar item without a submenu or an action", {{{2, "A", "", {}}, 2}}},
+      {"two items with one key",
+       {{{1, "A", "", {}}, 2, 6, {{11, "B", "", run}}},
+        {{11, "C", "", run}, 16}}},
+      {"two submenu items with one key",
+       {{{1, "A", "", {}}, 2, 6, {{11, "B", "", run}, {11, "C", "", run}}}}},
+  };
+  for (const Case& c : cases) {
+    Menu menu;
+    EXPECT_THROW(BuildMainMenu(menu, c.table), std::logic_error) << c.what;
+  }
+  // The exit item needs no action; a bar item with a submenu neither.
+  Menu menu;
+  EXPECT_NO_THROW(
+      BuildMainMenu(menu, {{{1, "A", "", {}}, 2, 6, {{11, "B", "", run}}},
+                           {{kExitKey, "X", "", {}}, 16}}));
 }
 
 }  // namespace
