@@ -28,12 +28,13 @@ test: deps
 fuzz: deps
 	tools/run-fuzzers.sh $(or $(SECONDS),300)
 
-# Speed and size figures: the simplex benchmark, and the bytes the terminal
-# back end sends per key.
+# Speed and size figures: the simplex and the exact solution benchmarks, and
+# the bytes the terminal back end sends per key.
 bench: build
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMATGAME_BENCH=ON
-	cmake --build build-bench --target bench_simplex -j $(JOBS)
+	cmake --build build-bench --target bench_simplex bench_exact -j $(JOBS)
 	build-bench/bench/bench_simplex
+	build-bench/bench/bench_exact
 	python3 tests/e2e/bytes_per_key.py build/matgame
 
 clean:

@@ -1,0 +1,322 @@
+#include "methods/exact_solution.h"
+
+#include <limits>
+#include <string>
+
+#include "rt/number_text.h"
+#include "rt/run_error.h"
+
+namespace matgame {
+
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The whitespace-separated tokens of a text, by the readers' rule.
+std::vector<std::string> Tokens(TextReader& reader) {
+  std::vector<std::string> tokens;
+  std::string line;
+  while (reader.ReadLine(line, std::numeric_limits<std::size_t>::max())) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+      while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+      std::size_t start = i;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+        ++i;
+      if (i > start)
+        tokens.push_back(line.substr(start, i - start));
+    }
+  }
+  return tokens;
+}
+
+mpz_class PowerOfTen(unsigned long exponent) {
+  mpz_class p;
+  mpz_ui_pow_ui(p.get_mpz_t(), 10, exponent);
+  return p;
+}
+
+// The exact simplex over A' t + s = 1, maximising the sum of t, where A' is
+// the game raised so that every element is at least 1 (so the programme is
+// feasible at t = 0 and bounded).
+void SolveByRationalSimplex(const ExactGame& game, ExactSolution& s) {
+  const int m = game.rows;
+  const int n = game.columns;
+  const int last = n + m;
+  mpq_class least = game.a[1][1];
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j)
+      if (game.a[i][j] < least)
+        least = game.a[i][j];
+  const mpq_class shift = 1 - least;
+
+  // Row 0 is the objective: its cell k is the reduced cost of column k, its
+  // cell 0 the objective's value. Rows 1..m are the constraints.
+  std::vector<std::vector<mpq_class>> t(
+      m + 1, std::vector<mpq_class>(last + 1, mpq_class(0)));
+  std::vector<int> basis(m + 1);
+  for (int j = 1; j <= n; ++j)
+    t[0][j] = -1;
+  for (int i = 1; i <= m; ++i) {
+    for (int j = 1; j <= n; ++j)
+      t[i][j] = game.a[i][j] + shift;
+    t[i][n + i] = 1;
+    t[i][0] = 1;
+    basis[i] = n + i;
+  }
+
+  for (;;) {
+    // Bland's rule: the lowest improving column, and of the rows with the
+    // least ratio the one whose basic column is lowest; it cannot cycle.
+    int entering = 0;
+    for (int k = 1; k <= last && entering == 0; ++k)
+      if (sgn(t[0][k]) < 0)
+        entering = k;
+    if (entering == 0)
+      break;
+    int leaving = 0;
+    mpq_class best;
+    for (int i = 1; i <= m; ++i) {
+      if (sgn(t[i][entering]) <= 0)
+        continue;
+      mpq_class ratio = t[i][0] / t[i][entering];
+      if (leaving == 0 || ratio < best ||
+          (ratio == best && basis[i] < basis[leaving])) {
+        leaving = i;
+        best = ratio;
+      }
+    }
+    // Every element of A' is positive, so each column has a row to leave.
+    const mpq_class pivot = t[leaving][entering];
+    for (int k = 0; k <= last; ++k)
+      t[leaving][k] /= pivot;
+    for (int i = 0; i <= m; ++i) {
+      if (i == leaving || sgn(t[i][entering]) == 0)
+        continue;
+      const mpq_class factor = t[i][entering];
+      for (int k = 0; k <= last; ++k)
+        t[i][k] -= factor * t[leaving][k];
+    }
+    basis[leaving] = entering;
+    ++s.pivots;
+  }
+
+  // The objective is 1 / v' with v' the value of the raised game; the row
+  // player's strategy is the dual: the reduced costs of the slack columns.
+  const mpq_class raised_value = 1 / t[0][0];
+  s.value = raised_value - shift;
+  s.x.assign(m, mpq_class(0));
+  s.y.assign(n, mpq_class(0));
+  for (int i = 1; i <= m; ++i) {
+    s.x[i - 1] = t[0][n + i] * raised_value;
+    if (basis[i] <= n)
+      s.y[basis[i] - 1] = t[i][0] * raised_value;
+  }
+}
+
+void FindPureValues(const ExactGame& game, ExactSolution& s) {
+  const int m = game.rows;
+  const int n = game.columns;
+  std::vector<mpq_class> row_min(m + 1), column_max(n + 1);
+  for (int i = 1; i <= m; ++i) {
+    row_min[i] = game.a[i][1];
+    for (int j = 2; j <= n; ++j)
+      if (game.a[i][j] < row_min[i])
+        row_min[i] = game.a[i][j];
+  }
+  for (int j = 1; j <= n; ++j) {
+    column_max[j] = game.a[1][j];
+    for (int i = 2; i <= m; ++i)
+      if (game.a[i][j] > column_max[j])
+        column_max[j] = game.a[i][j];
+  }
+  s.lower = row_min[1];
+  for (int i = 2; i <= m; ++i)
+    if (row_min[i] > s.lower)
+      s.lower = row_min[i];
+  s.upper = column_max[1];
+  for (int j = 2; j <= n; ++j)
+    if (column_max[j] < s.upper)
+      s.upper = column_max[j];
+  for (int i = 1; i <= m; ++i)
+    if (row_min[i] == s.lower)
+      s.lower_rows.push_back(i);
+  for (int j = 1; j <= n; ++j)
+    if (column_max[j] == s.upper)
+      s.upper_columns.push_back(j);
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j)
+      if (game.a[i][j] == row_min[i] && game.a[i][j] == column_max[j])
+        s.saddle_points.emplace_back(i, j);
+}
+
+// |q| * 10^decimals rounded half up, as a whole number.
+mpz_class ScaledMagnitude(const mpq_class& q, int decimals) {
+  mpz_class num = abs(q.get_num()) * PowerOfTen(decimals);
+  const mpz_class& den = q.get_den();
+  mpz_class twice = 2 * num + den;
+  mpz_class den2 = 2 * den;
+  mpz_class result;
+  mpz_fdiv_q(result.get_mpz_t(), twice.get_mpz_t(), den2.get_mpz_t());
+  return result;
+}
+
+// The digits of a scaled magnitude with the point `decimals` from the end.
+std::string PointedDigits(const mpz_class& scaled, int decimals) {
+  std::string digits = scaled.get_str();
+  if (digits.size() <= static_cast<std::size_t>(decimals))
+    digits.insert(0, decimals + 1 - digits.size(), '0');
+  if (decimals > 0)
+    digits.insert(digits.size() - decimals, ".");
+  return digits;
+}
+
+}  // namespace
+
+bool ExactNumber(std::string_view token, mpq_class& value) {
+  long double ignored;
+  if (!ParseReal(token, ignored))
+    return false;
+  std::size_t i = 0;
+  bool negative = false;
+  if (token[i] == '+' || token[i] == '-')
+    negative = token[i++] == '-';
+  std::string digits;
+  long long fraction_digits = 0;
+  while (i < token.size() && IsDigit(token[i]))
+    digits += token[i++];
+  if (i < token.size() && token[i] == '.') {
+    ++i;
+    while (i < token.size() && IsDigit(token[i])) {
+      digits += token[i++];
+      ++fraction_digits;
+    }
+  }
+  long long exponent = 0;
+  if (i < token.size()) {  // 'e' or 'E'
+    ++i;
+    bool exponent_negative = false;
+    if (token[i] == '+' || token[i] == '-')
+      exponent_negative = token[i++] == '-';
+    // Saturated: anything this far out is past every real's range.
+    for (; i < token.size(); ++i)
+      if (exponent < 1'000'000'000)
+        exponent = exponent * 10 + (token[i] - '0');
+    if (exponent_negative)
+      exponent = -exponent;
+  }
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) {
+    value = 0;
+    return true;
+  }
+  digits.erase(0, first);
+  const long long scale = exponent - fraction_digits;
+  if (static_cast<long long>(digits.size()) + scale < -5000) {
+    value = 0;
+    return true;
+  }
+  mpz_class mantissa(digits, 10);
+  if (scale >= 0) {
+    value = mpq_class(mantissa * PowerOfTen(static_cast<unsigned long>(scale)));
+  } else {
+    value = mpq_class(mantissa, PowerOfTen(static_cast<unsigned long>(-scale)));
+    value.canonicalize();
+  }
+  if (negative)
+    value = -value;
+  return true;
+}
+
+ExactGameStatus ReadExactGame(TextReader& reader, ExactGame& game) {
+  const std::vector<std::string> tokens = Tokens(reader);
+  std::size_t next = 0;
+  auto read = [&] {
+    mpq_class value = 0;
+    if (next < tokens.size() && !ExactNumber(tokens[next++], value))
+      ThrowRunError(kInvalidNumericFormat, "ReadExactGame");
+    return value;
+  };
+  read();
+  const mpq_class rows = read();
+  read();
+  const mpq_class columns = read();
+  auto valid = [](const mpq_class& count) {
+    return count.get_den() == 1 && sgn(count) >= 0 &&
+           count <= GameMatrix::kMaxSize;
+  };
+  if (!valid(rows) || !valid(columns))
+    return ExactGameStatus::kBadCount;
+  game.rows = static_cast<int>(rows.get_num().get_si());
+  game.columns = static_cast<int>(columns.get_num().get_si());
+  for (int i = 1; i <= game.rows; ++i)
+    for (int j = 1; j <= game.columns; ++j)
+      game.a[i][j] = read();
+  return ExactGameStatus::kOk;
+}
+
+ExactSolution SolveExactly(const ExactGame& game) {
+  ExactSolution s;
+  if (game.rows <= 0 || game.columns <= 0)
+    return s;
+  s.solvable = true;
+  FindPureValues(game, s);
+  SolveByRationalSimplex(game, s);
+  return s;
+}
+
+mpq_class RowGuarantee(const ExactGame& game, const std::vector<mpq_class>& x) {
+  mpq_class least;
+  for (int j = 1; j <= game.columns; ++j) {
+    mpq_class sum = 0;
+    for (int i = 1; i <= game.rows && i <= static_cast<int>(x.size()); ++i)
+      sum += x[i - 1] * game.a[i][j];
+    if (j == 1 || sum < least)
+      least = sum;
+  }
+  return least;
+}
+
+mpq_class ColumnGuarantee(const ExactGame& game,
+                          const std::vector<mpq_class>& y) {
+  mpq_class greatest;
+  for (int i = 1; i <= game.rows; ++i) {
+    mpq_class sum = 0;
+    for (int j = 1; j <= game.columns && j <= static_cast<int>(y.size()); ++j)
+      sum += game.a[i][j] * y[j - 1];
+    if (i == 1 || sum > greatest)
+      greatest = sum;
+  }
+  return greatest;
+}
+
+std::string FractionText(const mpq_class& q) {
+  mpq_class reduced(q);
+  reduced.canonicalize();
+  return reduced.get_str();
+}
+
+std::string DecimalText(const mpq_class& q, int decimals) {
+  const mpz_class scaled = ScaledMagnitude(q, decimals);
+  std::string text = PointedDigits(scaled, decimals);
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+      text.pop_back();
+  }
+  return (sgn(q) < 0 && sgn(scaled) != 0 ? "-" : "") + text;
+}
+
+std::string FixedText(const mpq_class& q, int width, int decimals) {
+  const mpz_class scaled = ScaledMagnitude(q, decimals);
+  std::string text = (sgn(q) < 0 && sgn(scaled) != 0 ? "-" : "") +
+                     PointedDigits(scaled, decimals);
+  if (text.size() < static_cast<std::size_t>(width))
+    text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+}  // namespace matgame

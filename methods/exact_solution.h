@@ -1,0 +1,80 @@
+// The exact solution of a game: its values taken from their decimal text as
+// fractions, solved by the simplex method in rational arithmetic (Bland's
+// rule, no tolerance), and what any stated strategy guarantees.
+#pragma once
+
+#include <gmpxx.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "data/game_matrix.h"
+#include "rt/text_file.h"
+
+namespace matgame {
+
+// A game with exact values, indexed from 1 like GameMatrix.
+struct ExactGame {
+  static constexpr int kSize = GameMatrix::kMaxSize + 1;
+  int rows = 0;
+  int columns = 0;
+  mpq_class a[kSize][kSize];
+};
+
+// The exact value of a decimal token as ParseReal of rt/number_text.h
+// accepts it (sign, digits, point, exponent). False when it is not a number.
+// A value far below the range of any real (an exponent under -5000) reads
+// as 0, as the program's reals read it.
+bool ExactNumber(std::string_view token, mpq_class& value);
+
+enum class ExactGameStatus { kOk, kBadCount };
+
+// Reads a game file's text by the readers' rules (four header numbers, then
+// the values in order, missing ones 0). A token that is not a number is
+// run-time error 106, as in every reader; counts that are not whole numbers
+// 0..12 give kBadCount.
+ExactGameStatus ReadExactGame(TextReader& reader, ExactGame& game);
+
+struct ExactSolution {
+  // A game without rows or columns has no value; nothing below is set.
+  bool solvable = false;
+  // The lower value: max over rows of the row minimum, and the rows where it
+  // is reached; the upper value: min over columns of the column maximum, and
+  // those columns. Numbers from 1.
+  mpq_class lower;
+  std::vector<int> lower_rows;
+  mpq_class upper;
+  std::vector<int> upper_columns;
+  // Every (row, column) whose element is the least of its row and the
+  // greatest of its column; empty when lower < upper.
+  std::vector<std::pair<int, int>> saddle_points;
+  mpq_class value;
+  // One optimal strategy of each player: x[i - 1] for row i, y[j - 1] for
+  // column j.
+  std::vector<mpq_class> x;
+  std::vector<mpq_class> y;
+  int pivots = 0;
+};
+
+ExactSolution SolveExactly(const ExactGame& game);
+
+// What a row strategy guarantees: the least over columns j of
+// sum x[i - 1] * a(i, j). The strategy need not sum to 1.
+mpq_class RowGuarantee(const ExactGame& game, const std::vector<mpq_class>& x);
+// What a column strategy concedes at most: the greatest over rows i of
+// sum a(i, j) * y[j - 1].
+mpq_class ColumnGuarantee(const ExactGame& game,
+                          const std::vector<mpq_class>& y);
+
+// "1/7", "-3", "5/2": the reduced fraction.
+std::string FractionText(const mpq_class& q);
+// The number rounded half away from zero to `decimals` places, trailing
+// zeros dropped ("0.1428571429", "2", "-0.5"); no minus sign on a zero.
+std::string DecimalText(const mpq_class& q, int decimals);
+// Fixed-point with exactly `decimals` places, right-aligned in `width`
+// (widened when it needs more), rounded half away from zero.
+std::string FixedText(const mpq_class& q, int width, int decimals);
+
+}  // namespace matgame

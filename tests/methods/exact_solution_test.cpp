@@ -1,0 +1,300 @@
+#include "methods/exact_solution.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/game_file.h"
+#include "tests/support/error_code.h"
+#include "tests/support/game_rows.h"
+#include "tests/support/lp_oracle.h"
+
+namespace matgame {
+namespace {
+
+using testing::MakeGame;
+using Fractions = std::vector<mpq_class>;
+
+ExactGame ReadText(const std::string& bytes) {
+  TextReader reader = TextReader::FromBytes(bytes);
+  ExactGame game;
+  EXPECT_EQ(ReadExactGame(reader, game), ExactGameStatus::kOk);
+  return game;
+}
+
+// The game as its data file holds it, read back exactly.
+ExactGame Exact(const testing::Rows& rows) {
+  return ReadText(GameFileBytes(MakeGame(rows), ValueLayout::kTrailingBlank));
+}
+
+Fractions Q(std::initializer_list<const char*> texts) {
+  Fractions out;
+  for (const char* t : texts)
+    out.emplace_back(t);
+  for (auto& q : out)
+    q.canonicalize();
+  return out;
+}
+
+// x guarantees at least v in every column and y concedes at most v in
+// every row, exactly, and both are probability vectors.
+void ExpectExactlyOptimal(const ExactGame& g, const ExactSolution& s) {
+  mpq_class sum_x = 0, sum_y = 0;
+  for (const auto& p : s.x) {
+    EXPECT_GE(p, 0);
+    sum_x += p;
+  }
+  for (const auto& p : s.y) {
+    EXPECT_GE(p, 0);
+    sum_y += p;
+  }
+  EXPECT_EQ(sum_x, 1);
+  EXPECT_EQ(sum_y, 1);
+  for (int j = 1; j <= g.columns; ++j) {
+    mpq_class win = 0;
+    for (int i = 1; i <= g.rows; ++i)
+      win += s.x[i - 1] * g.a[i][j];
+    EXPECT_GE(win, s.value) << "column " << j;
+  }
+  for (int i = 1; i <= g.rows; ++i) {
+    mpq_class loss = 0;
+    for (int j = 1; j <= g.columns; ++j)
+      loss += g.a[i][j] * s.y[j - 1];
+    EXPECT_LE(loss, s.value) << "row " << i;
+  }
+  EXPECT_EQ(RowGuarantee(g, s.x), s.value);
+  EXPECT_EQ(ColumnGuarantee(g, s.y), s.value);
+}
+
+TEST(ExactNumberTest, DecimalTextBecomesItsExactFraction) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1.5", "3/2"},    {"-0.125", "-1/8"},
+      {"0.1", "1/10"},   {"1e3", "1000"},
+      {"2.5E-1", "1/4"}, {".5", "1/2"},
+      {"5.", "5"},       {"+7", "7"},
+      {"-0.000", "0"},   {"12345.678", "6172839/500"},
+      {"1e-9999", "0"},
+  };
+  for (const auto& [token, fraction] : cases) {
+    mpq_class q;
+    ASSERT_TRUE(ExactNumber(token, q)) << token;
+    EXPECT_EQ(FractionText(q), fraction) << token;
+  }
+  for (const char* bad :
+       {"", "-", "1,5", "abc", "1e", "0x10", "inf", "1.2.3"}) {
+    mpq_class q;
+    EXPECT_FALSE(ExactNumber(bad, q)) << bad;
+  }
+}
+
+TEST(ReadExactGameTest, ReadsValuesFromTheirTextNotFromBinary) {
+  // 0.1 + 0.2 is 0.3 only when the values are the fractions their text
+  // says.
+  const ExactGame g = ReadText(" 0  1  0  3 \r\n 0.1 0.2 0.3\r\n");
+  ASSERT_EQ(g.rows, 1);
+  ASSERT_EQ(g.columns, 3);
+  EXPECT_EQ(g.a[1][1] + g.a[1][2], g.a[1][3]);
+}
+
+TEST(ReadExactGameTest, LineStructureMissingValuesBadCountsAndBadTokens) {
+  // One value a line, and a value missing at the end: read as 0.
+  const ExactGame g = ReadText("0\n2\n0\n2\n1\n-2.5\n3\n");
+  EXPECT_EQ(g.a[1][2], mpq_class(-5, 2));
+  EXPECT_EQ(g.a[2][1], 3);
+  EXPECT_EQ(g.a[2][2], 0);
+  // Text ends at Ctrl+Z like every reader's.
+  EXPECT_EQ(ReadText(" 0  1  0  2 \r\n 4 \x1a 5").a[1][2], 0);
+
+  for (const char* bytes : {" 0 13 0 1 ", " 0 2.5 0 1 ", " 0 -1 0 1 "}) {
+    TextReader reader = TextReader::FromBytes(bytes);
+    ExactGame game;
+    EXPECT_EQ(ReadExactGame(reader, game), ExactGameStatus::kBadCount) << bytes;
+  }
+  EXPECT_EQ(testing::ErrorCodeOf([] {
+              TextReader reader = TextReader::FromBytes(" 0 1 0 2 3 x4 ");
+              ExactGame game;
+              ReadExactGame(reader, game);
+            }),
+            kInvalidNumericFormat);
+}
+
+TEST(SolveExactlyTest, KnownGames) {
+  struct Case {
+    const char* name;
+    testing::Rows rows;
+    const char* value;
+    Fractions x, y;  // the optimal strategies where they are unique
+  };
+  const Case cases[] = {
+      {"matching pennies",
+       {{1, -1}, {-1, 1}},
+       "0",
+       Q({"1/2", "1/2"}),
+       Q({"1/2", "1/2"})},
+      {"rock-paper-scissors",
+       {{0, -1, 1}, {1, 0, -1}, {-1, 1, 0}},
+       "0",
+       Q({"1/3", "1/3", "1/3"}),
+       Q({"1/3", "1/3", "1/3"})},
+      {"help example 2",
+       {{3, -1}, {-2, 1}},
+       "1/7",
+       Q({"3/7", "4/7"}),
+       Q({"2/7", "5/7"})},
+      {"help example 3 (dominated strategies)",
+       {{3, 1, 4}, {1, 5, 9}, {2, 6, 5}},
+       "8/3",
+       Q({"2/3", "0", "1/3"}),
+       Q({"5/6", "1/6", "0"})},
+      {"help example 1 (saddle point)",
+       {{2, 3}, {1, 5}},
+       "2",
+       Q({"1", "0"}),
+       Q({"1", "0"})},
+      {"1 x 1", {{-4.25}}, "-17/4", Q({"1"}), Q({"1"})},
+      {"decimals",
+       {{0.1, 0.7}, {0.5, 0.2}},
+       "11/30",
+       Q({"1/3", "2/3"}),
+       Q({"5/9", "4/9"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ExactGame g = Exact(c.rows);
+    const ExactSolution s = SolveExactly(g);
+    ASSERT_TRUE(s.solvable);
+    EXPECT_EQ(FractionText(s.value), c.value);
+    EXPECT_EQ(s.x, c.x);
+    EXPECT_EQ(s.y, c.y);
+    ExpectExactlyOptimal(g, s);
+  }
+}
+
+TEST(SolveExactlyTest, LowerAndUpperValuesWithTheirPlacesAndSaddlePoints) {
+  struct Case {
+    const char* name;
+    testing::Rows rows;
+    const char *lower, *upper;
+    std::vector<int> lower_rows, upper_columns;
+    std::vector<std::pair<int, int>> saddle_points;
+  };
+  const Case cases[] = {
+      {"no saddle point", {{3, -1}, {-2, 1}}, "-1", "1", {1}, {2}, {}},
+      {"one saddle point", {{2, 3}, {1, 5}}, "2", "2", {1}, {1}, {{1, 1}}},
+      {"a row of saddle points",
+       {{1, 1}, {0, 0}},
+       "1",
+       "1",
+       {1},
+       {1, 2},
+       {{1, 1}, {1, 2}}},
+      {"four saddle points",
+       {{2, 3, 2}, {-1, 5, -3}, {2, 4, 2}},
+       "2",
+       "2",
+       {1, 3},
+       {1, 3},
+       {{1, 1}, {1, 3}, {3, 1}, {3, 3}}},
+      {"both ways several places",
+       {{0, 4, 0}, {4, 0, 4}},
+       "0",
+       "4",
+       {1, 2},
+       {1, 2, 3},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ExactSolution s = SolveExactly(Exact(c.rows));
+    EXPECT_EQ(FractionText(s.lower), c.lower);
+    EXPECT_EQ(FractionText(s.upper), c.upper);
+    EXPECT_EQ(s.lower_rows, c.lower_rows);
+    EXPECT_EQ(s.upper_columns, c.upper_columns);
+    EXPECT_EQ(s.saddle_points, c.saddle_points);
+  }
+}
+
+TEST(SolveExactlyTest, TwelveByTwelveWithKnownValue) {
+  // The diagonal game diag(1, 2, ..., 12): v = 1 / (1 + 1/2 + ... + 1/12),
+  // each player plays strategy k with v / k.
+  testing::Rows rows(12, std::vector<long double>(12, 0));
+  for (int k = 0; k < 12; ++k)
+    rows[k][k] = k + 1;
+  const ExactGame g = Exact(rows);
+  const ExactSolution s = SolveExactly(g);
+  EXPECT_EQ(FractionText(s.value), "27720/86021");
+  for (int k = 0; k < 12; ++k) {
+    EXPECT_EQ(s.x[k], s.value / (k + 1));
+    EXPECT_EQ(s.y[k], s.value / (k + 1));
+  }
+  ExpectExactlyOptimal(g, s);
+
+  // A cyclic 12 x 12 (every row and column a permutation of 0..11, minus
+  // 5.5 so that it is fair): value 0, whatever strategies are found.
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < 12; ++j)
+      rows[i][j] = (i * 5 + j * 7) % 12 - 5.5L;
+  const ExactGame cyclic = Exact(rows);
+  const ExactSolution c = SolveExactly(cyclic);
+  EXPECT_EQ(c.value, 0);
+  ExpectExactlyOptimal(cyclic, c);
+}
+
+TEST(SolveExactlyTest, GamesWithoutRowsOrColumnsHaveNoValue) {
+  EXPECT_FALSE(SolveExactly(ReadText(" 0  0  0  3 \r\n")).solvable);
+  EXPECT_FALSE(SolveExactly(ReadText(" 0  2  0  0 \r\n\r\n\r\n")).solvable);
+}
+
+TEST(SolveExactlyTest, RandomGamesAgreeWithGlpkAndAreExactlyOptimal) {
+  std::mt19937 rng(2024);
+  for (int k = 0; k < 200; ++k) {
+    const int m = 1 + static_cast<int>(rng() % 12);
+    const int n = 1 + static_cast<int>(rng() % 12);
+    testing::Rows rows(m, std::vector<long double>(n));
+    for (auto& row : rows)
+      for (auto& v : row)
+        v = (static_cast<int>(rng() % 20001) - 10000) / 1000.0L;
+    const GameMatrix game = MakeGame(rows);
+    const ExactGame g = Exact(rows);
+    const ExactSolution s = SolveExactly(g);
+    SCOPED_TRACE("game " + std::to_string(k) + ", " + std::to_string(m) +
+                 " x " + std::to_string(n));
+    EXPECT_NEAR(s.value.get_d(),
+                static_cast<double>(testing::GameValueByGlpk(game)), 1e-9);
+    EXPECT_LE(s.lower, s.value);
+    EXPECT_GE(s.upper, s.value);
+    ExpectExactlyOptimal(g, s);
+  }
+}
+
+TEST(ExactTextTest, FractionsDecimalsAndFixedFields) {
+  struct Case {
+    const char* q;
+    int decimals;
+    const char *decimal, *fixed8;
+  };
+  const Case cases[] = {
+      {"1/7", 10, "0.1428571429", "0.1428571429"},
+      {"1/7", 3, "0.143", "   0.143"},
+      {"2", 6, "2", "2.000000"},
+      {"-1/2", 6, "-0.5", "-0.500000"},
+      {"-1/2000", 3, "-0.001", "  -0.001"},  // half away from zero
+      {"1/2000", 3, "0.001", "   0.001"},
+      {"-1/3000", 3, "0", "   0.000"},  // rounds to zero: no sign
+      {"2675/1000", 2, "2.68", "    2.68"},
+      {"5/2", 0, "3", "       3"},
+  };
+  for (const auto& c : cases) {
+    mpq_class q(c.q);
+    q.canonicalize();
+    EXPECT_EQ(DecimalText(q, c.decimals), c.decimal) << c.q;
+    EXPECT_EQ(FixedText(q, 8, c.decimals), c.fixed8) << c.q;
+  }
+  EXPECT_EQ(FractionText(mpq_class(6, 4)), "3/2");
+}
+
+}  // namespace
+}  // namespace matgame
