@@ -2,39 +2,114 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
+
+#include "rt/extended_real.h"
 
 namespace matgame {
 
 namespace {
 
 constexpr int kSignificantDigits = 15;
+constexpr std::uint64_t kPow10[20] = {1ULL,
+                                      10ULL,
+                                      100ULL,
+                                      1000ULL,
+                                      10000ULL,
+                                      100000ULL,
+                                      1000000ULL,
+                                      10000000ULL,
+                                      100000000ULL,
+                                      1000000000ULL,
+                                      10000000000ULL,
+                                      100000000000ULL,
+                                      1000000000000ULL,
+                                      10000000000000ULL,
+                                      100000000000000ULL,
+                                      1000000000000000ULL,
+                                      10000000000000000ULL,
+                                      100000000000000000ULL,
+                                      1000000000000000000ULL,
+                                      10000000000000000000ULL};
+constexpr std::uint64_t kLowest15 = kPow10[kSignificantDigits - 1];
+constexpr std::uint64_t kBeyond15 = kPow10[kSignificantDigits];
 
-// A finite nonzero magnitude as its 15 significant decimal digits and the
-// power of ten of the first digit: value = 0.d1d2...d15 * 10^(exponent + 1).
+__extension__ typedef unsigned __int128 Uint128;
+
+// A finite nonzero magnitude as its 15 significant decimal digits, rounded
+// to nearest with ties to even as printf does, and the power of ten of the
+// first digit: value = digits * 10^(exponent - 14).
 struct DecimalDigits {
-  std::string digits;  // exactly kSignificantDigits digits
+  std::uint64_t digits = 0;  // kLowest15 <= digits < kBeyond15
   int exponent = 0;
 };
 
+// The digits by exact integer work: the significand times a power of ten,
+// shifted by the binary exponent. Covers 2^-17 <= magnitude < 2^49, where
+// every product fits in 128 bits: all the program's usual numbers.
+bool ExactDecimal(long double magnitude, DecimalDigits& out) {
+  const ExtendedParts bits = SplitExtended(magnitude);
+  const std::uint64_t significand = bits.significand;
+  const int binary_exponent = (bits.sign_exponent & 0x7FFF) - 16383;
+  if (binary_exponent < -17 || binary_exponent > 48 || (significand >> 63) == 0)
+    return false;
+  // magnitude = significand * 2^-shift, and floor(binary_exponent * log10 2)
+  // is the decimal exponent or one below it.
+  const int shift = 63 - binary_exponent;
+  const int estimate = (binary_exponent * 78913) >> 18;
+  for (int exponent = estimate; exponent <= estimate + 1; ++exponent) {
+    const int scale = kSignificantDigits - 1 - exponent;
+    if (scale < 0 || scale > 19)
+      return false;
+    const Uint128 product = static_cast<Uint128>(significand) * kPow10[scale];
+    auto digits = static_cast<std::uint64_t>(product >> shift);
+    if (digits >= kBeyond15)
+      continue;
+    const Uint128 rest = product & ((static_cast<Uint128>(1) << shift) - 1);
+    const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (digits & 1) != 0))
+      ++digits;
+    out.digits = digits;
+    out.exponent = exponent;
+    if (digits == kBeyond15) {
+      out.digits = kLowest15;
+      ++out.exponent;
+    }
+    return true;
+  }
+  return false;
+}
+
 DecimalDigits ToDecimal(long double magnitude) {
+  DecimalDigits out;
+  if (ExactDecimal(magnitude, out))
+    return out;
   char text[64];
   std::snprintf(text, sizeof text, "%.*Le", kSignificantDigits - 1, magnitude);
-  DecimalDigits out;
   // Only the digits and the exponent are taken, so the locale's decimal
   // point does not matter.
   const char* p = text;
   for (; *p != '\0' && *p != 'e'; ++p) {
     if (*p >= '0' && *p <= '9')
-      out.digits.push_back(*p);
+      out.digits = out.digits * 10 + static_cast<std::uint64_t>(*p - '0');
   }
   if (*p == 'e')
     out.exponent = std::atoi(p + 1);
   return out;
+}
+
+std::string DigitText(std::uint64_t n) {
+  char text[24];
+  const auto end = std::to_chars(text, text + sizeof text, n).ptr;
+  return std::string(text, end);
 }
 
 // Adds one to a string of decimal digits; true when it carried out of the
@@ -76,45 +151,53 @@ std::string FormatFixed(long double value, int width, int decimals) {
     return PadLeft(NonFinite(value), width);
   if (decimals < 0)
     decimals = 0;
-  const bool negative = std::signbit(value);
-  // The magnitude times 10^decimals, rounded half away from zero, as digits.
+  const auto places = static_cast<std::size_t>(decimals);
+  const long double magnitude = std::fabs(value);
+  // The magnitude times 10^decimals, rounded half away from zero, as digits
+  // without leading zeros ("" for zero).
   std::string whole;
-  if (value == 0) {
-    whole = "0";
-  } else {
-    DecimalDigits d = ToDecimal(std::fabs(value));
+  // Far below half a unit of the last place the digits cannot matter.
+  constexpr long double kNegligible[] = {1e-2L, 1e-3L, 1e-4L, 1e-5L,
+                                         1e-6L, 1e-7L, 1e-8L};
+  const bool negligible =
+      places < std::size(kNegligible) && magnitude < kNegligible[places];
+  if (magnitude != 0 && !negligible) {
+    const DecimalDigits d = ToDecimal(magnitude);
     // Digits of d that lie before the point once scaled by 10^decimals.
-    long kept = static_cast<long>(d.exponent) + 1 + decimals;
+    const long kept = static_cast<long>(d.exponent) + 1 + decimals;
     if (kept >= kSignificantDigits) {
-      whole =
-          d.digits +
-          std::string(static_cast<std::size_t>(kept - kSignificantDigits), '0');
-    } else if (kept < 0) {
-      whole = "0";
-    } else {
-      whole = d.digits.substr(0, static_cast<std::size_t>(kept));
-      if (d.digits[static_cast<std::size_t>(kept)] >= '5' &&
-          IncrementDigits(whole))
-        whole.insert(0, 1, '1');
-      if (whole.empty())
-        whole = "0";
+      whole = DigitText(d.digits);
+      whole.append(static_cast<std::size_t>(kept - kSignificantDigits), '0');
+    } else if (kept >= 0) {
+      const std::uint64_t unit =
+          kPow10[static_cast<std::size_t>(kSignificantDigits - kept)];
+      std::uint64_t scaled = d.digits / unit;
+      if (d.digits % unit >= unit / 2)
+        ++scaled;
+      if (scaled != 0)
+        whole = DigitText(scaled);
     }
   }
-  std::size_t first = whole.find_first_not_of('0');
-  if (first == std::string::npos) {
-    whole = "0";
+  const bool zero = whole.empty();
+  std::string out;
+  out.reserve(std::max(whole.size() + places + 2,
+                       static_cast<std::size_t>(std::max(width, 0))));
+  if (std::signbit(value) && !zero)
+    out.push_back('-');
+  if (whole.size() <= places) {
+    out.append("0.");
+    out.append(places - whole.size(), '0');
+    out.append(whole);
+    if (places == 0)
+      out.pop_back();
   } else {
-    whole.erase(0, first);
+    out.append(whole, 0, whole.size() - places);
+    if (places > 0) {
+      out.push_back('.');
+      out.append(whole, whole.size() - places, places);
+    }
   }
-  const bool zero = whole == "0";
-  const auto places = static_cast<std::size_t>(decimals);
-  if (whole.size() < places + 1)
-    whole.insert(0, places + 1 - whole.size(), '0');
-  if (places > 0)
-    whole.insert(whole.size() - places, 1, '.');
-  if (negative && !zero)
-    whole.insert(0, 1, '-');
-  return PadLeft(std::move(whole), width);
+  return PadLeft(std::move(out), width);
 }
 
 std::string FormatFloating(long double value, int width) {
@@ -128,13 +211,14 @@ std::string FormatFloating(long double value, int width) {
   if (value == 0) {
     digits.assign(significant, '0');
   } else {
-    DecimalDigits d = ToDecimal(std::fabs(value));
+    const DecimalDigits d = ToDecimal(std::fabs(value));
     exponent = d.exponent;
-    if (significant >= d.digits.size()) {
-      digits = d.digits + std::string(significant - d.digits.size(), '0');
+    const std::string all = DigitText(d.digits);
+    if (significant >= all.size()) {
+      digits = all + std::string(significant - all.size(), '0');
     } else {
-      digits = d.digits.substr(0, significant);
-      if (d.digits[significant] >= '5' && IncrementDigits(digits)) {
+      digits = all.substr(0, significant);
+      if (all[significant] >= '5' && IncrementDigits(digits)) {
         digits[0] = '1';  // 9.96 at two digits: 10.0 is 1.0E+0001
         ++exponent;
       }

@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace matgame {
 namespace {
@@ -76,6 +83,126 @@ TEST(FormatFixed, DigitsBeyondFifteenAreZeros) {
   EXPECT_EQ(FormatFixed(1.0L / 3, 0, 20), "0.33333333333333300000");
   EXPECT_EQ(FormatFixed(0.1L, 0, 17), "0.10000000000000000");
   EXPECT_EQ(FormatFixed(-1e20L, 25, 1), " -100000000000000000000.0");
+}
+
+// printf's 15 significant digits of |value| and the power of ten of the
+// first one.
+void PrintfDigits(long double value, std::string& digits, int& exponent) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.14Le", std::fabs(value));
+  digits = std::string(1, text[0]) + std::string(text + 2, 14);
+  exponent = std::atoi(std::strchr(text, 'e') + 1);
+}
+
+// The fixed-point rule spelled out on decimal strings: printf's 15 digits
+// laid out around the point, then rounded half away from zero at
+// `decimals` places.
+std::string ReferenceFixed(long double value, int width, int decimals) {
+  std::string digits;
+  int exponent = 0;
+  PrintfDigits(value, digits, exponent);
+  std::string integer, fraction;
+  const int before = exponent + 1;
+  if (before <= 0) {
+    integer = "0";
+    fraction = std::string(static_cast<std::size_t>(-before), '0') + digits;
+  } else if (before >= 15) {
+    integer = digits + std::string(static_cast<std::size_t>(before - 15), '0');
+  } else {
+    integer = digits.substr(0, static_cast<std::size_t>(before));
+    fraction = digits.substr(static_cast<std::size_t>(before));
+  }
+  const auto places = static_cast<std::size_t>(decimals);
+  fraction.resize(places + 1, '0');
+  std::string kept = integer + fraction.substr(0, places);
+  if (fraction[places] >= '5') {
+    std::size_t i = kept.size();
+    while (i > 0 && kept[i - 1] == '9')
+      kept[--i] = '0';
+    if (i == 0)
+      kept.insert(0, 1, '1');
+    else
+      ++kept[i - 1];
+  }
+  const bool zero = kept.find_first_not_of('0') == std::string::npos;
+  std::string text = kept.substr(0, kept.size() - places);
+  text.erase(0, std::min(text.find_first_not_of('0'), text.size() - 1));
+  if (places > 0)
+    text += "." + kept.substr(kept.size() - places);
+  if (std::signbit(value) && !zero)
+    text.insert(0, 1, '-');
+  if (text.size() < static_cast<std::size_t>(width))
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+// Inputs where the digit work can go wrong: every binade from far below
+// the exact range to far above it, the three-decimal values of the data
+// files, exact dyadic ties at the sixteenth digit (q * 2^-t with q * 5^t
+// of sixteen digits, q odd), and values beside the places' half units.
+std::vector<long double> DigitInputs() {
+  std::mt19937_64 rng(15);
+  std::vector<long double> inputs;
+  for (int n = 0; n < 25000; ++n) {
+    const std::uint64_t significand = rng() | (std::uint64_t{1} << 63);
+    const int exponent = static_cast<int>(rng() % 140) - 70;
+    const long double x =
+        std::ldexp(static_cast<long double>(significand), exponent - 63);
+    inputs.push_back((rng() & 1) != 0 ? -x : x);
+  }
+  for (int n = 0; n < 12000; ++n) {
+    const auto k = static_cast<long long>(rng() % 20000001) - 10000000;
+    inputs.push_back(static_cast<long double>(k) / 1000);
+    inputs.push_back(static_cast<long double>(k) / 1000 / 7);
+  }
+  for (int t = 1; t <= 22; ++t) {
+    const long double five_t = std::pow(5.0L, t);
+    const auto lowest = static_cast<std::uint64_t>(std::ceil(1e15L / five_t));
+    for (std::uint64_t q = lowest | 1, i = 0; i < 200; q += 2, ++i)
+      inputs.push_back(std::ldexp(static_cast<long double>(q), -t));
+  }
+  for (int d = 0; d <= 6; ++d) {
+    const long double unit = std::pow(10.0L, -d);
+    for (long double f : {0.05L, 0.1L, 0.5L, 1.0L})
+      for (long double x : {f * unit, std::nextafter(f * unit, 0.0L),
+                            std::nextafter(f * unit, 1.0L)})
+        inputs.push_back(x);
+  }
+  return inputs;
+}
+
+TEST(FormatFixed, AgreesWithTheRuleOnDecimalStrings) {
+  int mismatches = 0;
+  for (long double x : DigitInputs()) {
+    for (int decimals = 0; decimals <= 5; ++decimals) {
+      const int width = decimals + 5;
+      const std::string want = ReferenceFixed(x, width, decimals);
+      const std::string got = FormatFixed(x, width, decimals);
+      if (got != want && ++mismatches <= 5)
+        ADD_FAILURE() << std::hexfloat << x << ":" << width << ":" << decimals
+                      << " gives " << got << ", the rule " << want;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(FormatFloating, ShowsPrintfsFifteenDigits) {
+  int mismatches = 0;
+  for (long double x : DigitInputs()) {
+    std::string digits;
+    int exponent = 0;
+    PrintfDigits(x, digits, exponent);
+    char exponent_text[16];
+    std::snprintf(exponent_text, sizeof exponent_text, "%c%04d",
+                  exponent < 0 ? '-' : '+', std::abs(exponent));
+    const std::string want = (x < 0 ? "-" : " ") + digits.substr(0, 1) + "." +
+                             digits.substr(1) + "E" + exponent_text;
+    const std::string got = FormatFloating(x, 23);
+    if (got != want && ++mismatches <= 5)
+      ADD_FAILURE() << std::hexfloat << x << " gives " << got << ", printf "
+                    << want;
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 struct FloatingCase {
