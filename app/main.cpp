@@ -1,6 +1,6 @@
-// Handles the command line, else chooses the terminal back end, runs the
-// main program, and turns a run-time error into its report and exit code
-// after the terminal is restored.
+// Handles the command line, else chooses the terminal back end and runs the
+// main program; a run-time error raised before the menu exists becomes its
+// report and exit code after the terminal is restored.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "rt/cp866.h"
+#include "rt/run_error.h"
+#include "ui/run_error_box.h"
 #include "ui/screen_layout.h"
 
 namespace matgame {
@@ -89,8 +91,15 @@ int RunMainProgram(Console& console, const MainMenuTable& table) {
     if (key == kExitKey)
       return kExitCode;
     if (auto found = actions.find(key);
-        found != actions.end() && *found->second)
-      (*found->second)(console);
+        found != actions.end() && *found->second) {
+      try {
+        (*found->second)(console);
+      } catch (const RunError& error) {
+        // The action's files are replaced only when complete, so nothing is
+        // lost: the user reads what failed and goes on from the menu.
+        ShowRunErrorBox(console, error);
+      }
+    }
     ResetScreen(console);
     path = menu.CloseAndRemember(console);
   }

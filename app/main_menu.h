@@ -46,7 +46,9 @@ void ShowSplash(Console& console);
 // an item that can be chosen has no action.
 void BuildMainMenu(Menu& menu, const MainMenuTable& table);
 
-// Splash, menu and loop; returns the exit code when "Выход" is chosen.
+// Splash, menu and loop; returns the exit code when "Выход" is chosen. A
+// run-time error inside an action is shown in its box and the menu comes
+// back; one raised before the menu exists goes up to the caller.
 int RunMainProgram(Console& console, const MainMenuTable& table);
 
 }  // namespace matgame

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "rt/cp866.h"
 #include "rt/number_text.h"
 #include "rt/run_error.h"
 
@@ -57,6 +58,34 @@ int CreateErrorCode(int error, bool has_folder) {
     default:
       return kDiskWriteError;
   }
+}
+
+// "Нет доступа на запись: NAME", "Диск заполнен: NAME не записан, ..." and
+// the like: the plain words of a failed create or write of `name`.
+std::string WriteFailure(int error, const std::string& name) {
+  std::string text;
+  if (error == ENOSPC || error == EDQUOT) {
+    text = "Диск заполнен: "_cp;
+    text += name;
+    text += " не записан"_cp;
+  } else if (error == EACCES || error == EPERM || error == EROFS ||
+             error == EISDIR) {
+    text = "Нет доступа на запись: "_cp;
+    text += name;
+    if (error != EACCES && error != EPERM) {
+      text += " (";
+      text += SystemReason(error);
+      text += ')';
+    }
+    return text;
+  } else {
+    text = name;
+    text += " не записан: "_cp;
+    text += SystemReason(error);
+  }
+  if (Exists(ResolveFileName(name)))
+    text += ", прежний файл сохранён"_cp;
+  return text;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
@@ -133,15 +162,22 @@ bool FileExists(std::string_view name) {
 void EraseFile(std::string_view name) {
   std::string path = ResolveFileName(name);
   if (!Exists(path))
-    ThrowRunError(kFileNotFound, "EraseFile");
-  if (IsDirectory(path) || unlink(path.c_str()) != 0)
-    ThrowRunError(errno == ENOENT ? kFileNotFound : kFileAccessDenied,
-                  "EraseFile");
+    ThrowRunError(kFileNotFound, "EraseFile",
+                  std::string("Файл не найден: "_cp) + path);
+  if (IsDirectory(path) || unlink(path.c_str()) != 0) {
+    const int error = IsDirectory(path) ? EISDIR : errno;
+    std::string reason = path;
+    reason += " не удалён: "_cp;
+    reason += SystemReason(error);
+    ThrowRunError(error == ENOENT ? kFileNotFound : kFileAccessDenied,
+                  "EraseFile", std::move(reason));
+  }
 }
 
 // --- TextReader ---
 
-TextReader::TextReader(std::string bytes) : bytes_(std::move(bytes)) {
+TextReader::TextReader(std::string bytes, std::string name)
+    : bytes_(std::move(bytes)), name_(std::move(name)) {
   std::size_t end = bytes_.find(kCtrlZ);
   if (end != std::string::npos)
     bytes_.resize(end);
@@ -149,13 +185,14 @@ TextReader::TextReader(std::string bytes) : bytes_(std::move(bytes)) {
 
 std::optional<TextReader> TextReader::Open(std::string_view name) {
   std::string bytes;
-  if (!ReadWholeFile(ResolveFileName(name), bytes))
+  std::string path = ResolveFileName(name);
+  if (!ReadWholeFile(path, bytes))
     return std::nullopt;
-  return TextReader(std::move(bytes));
+  return TextReader(std::move(bytes), std::move(path));
 }
 
-TextReader TextReader::FromBytes(std::string bytes) {
-  return TextReader(std::move(bytes));
+TextReader TextReader::FromBytes(std::string bytes, std::string name) {
+  return TextReader(std::move(bytes), std::move(name));
 }
 
 bool TextReader::AtEnd() const {
@@ -189,13 +226,36 @@ std::string_view TextReader::NextToken() {
   return std::string_view(bytes_).substr(start, pos_ - start);
 }
 
+std::string TextReader::NotANumber(std::string_view token) const {
+  // The line of the token: one more than the line ends before it.
+  const auto start = static_cast<std::size_t>(token.data() - bytes_.data());
+  int line = 1;
+  for (std::size_t i = 0; i < start; ++i) {
+    if (bytes_[i] == '\r' ||
+        (bytes_[i] == '\n' && (i == 0 || bytes_[i - 1] != '\r')))
+      ++line;
+  }
+  constexpr std::size_t kShownToken = 20;
+  std::string text = name_;
+  if (!text.empty())
+    text += ", ";
+  text += "строка "_cp;
+  text += std::to_string(line);
+  text += ": \"";
+  text += token.substr(0, kShownToken);
+  if (token.size() > kShownToken)
+    text += "...";
+  text += "\" - не число"_cp;
+  return text;
+}
+
 long double TextReader::ReadReal() {
   std::string_view token = NextToken();
   if (token.empty())
     return 0;
   long double value = 0;
   if (!ParseReal(token, value))
-    ThrowRunError(kInvalidNumericFormat, "ReadReal");
+    ThrowRunError(kInvalidNumericFormat, "ReadReal", NotANumber(token));
   return value;
 }
 
@@ -205,7 +265,7 @@ long long TextReader::ReadInteger() {
     return 0;
   long long value = 0;
   if (!ParseInteger(token, value))
-    ThrowRunError(kInvalidNumericFormat, "ReadInteger");
+    ThrowRunError(kInvalidNumericFormat, "ReadInteger", NotANumber(token));
   return value;
 }
 
@@ -223,11 +283,15 @@ TextWriter::TextWriter(std::string_view name) : target_(name) {
   const bool has_folder = !folder.empty();
   std::string existing = ResolveFileName(name);
   if (base.empty() || IsDirectory(existing))
-    ThrowRunError(kFileAccessDenied, "TextWriter");
+    ThrowRunError(kFileAccessDenied, "TextWriter",
+                  WriteFailure(EISDIR, target_));
   std::string pattern = folder + ".matgame-XXXXXX";
   fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0)
-    ThrowRunError(CreateErrorCode(errno, has_folder), "TextWriter");
+  if (fd_ < 0) {
+    const int error = errno;
+    ThrowRunError(CreateErrorCode(error, has_folder), "TextWriter",
+                  WriteFailure(error, target_));
+  }
   temp_ = pattern;
   fchmod(fd_, NewFileMode());  // mkstemp makes it private to its owner
 }
@@ -255,7 +319,8 @@ void TextWriter::Write(std::string_view bytes) {
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
-      ThrowRunError(kDiskWriteError, "TextWriter::Write");
+      ThrowRunError(kDiskWriteError, "TextWriter::Write",
+                    WriteFailure(n < 0 ? errno : ENOSPC, target_));
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
 }
@@ -270,16 +335,21 @@ void TextWriter::Commit() {
     ThrowRunError(kFileNotOpen, "TextWriter::Commit");
   // fsync before the rename so that a crash leaves the old file or the
   // whole new one; a file system that cannot sync (EINVAL) is not an error.
-  bool ok = fsync(fd_) == 0 || errno == EINVAL;
-  ok = close(fd_) == 0 && ok;
+  int error = 0;
+  if (fsync(fd_) != 0 && errno != EINVAL)
+    error = errno;
+  if (close(fd_) != 0 && error == 0)
+    error = errno;
   fd_ = -1;
-  if (!ok)
-    ThrowRunError(kDiskWriteError, "TextWriter::Commit");
+  if (error != 0)
+    ThrowRunError(kDiskWriteError, "TextWriter::Commit",
+                  WriteFailure(error, target_));
   // Resolved now, not when created: the variant on disk at this moment is
   // the one replaced, so no second case variant is left beside it.
   std::string target = ResolveFileName(target_);
   if (std::rename(temp_.c_str(), target.c_str()) != 0)
-    ThrowRunError(kDiskWriteError, "TextWriter::Commit");
+    ThrowRunError(kDiskWriteError, "TextWriter::Commit",
+                  WriteFailure(errno, target_));
   committed_ = true;
 }
 

@@ -31,8 +31,9 @@ class TextReader {
  public:
   // Nothing when the file cannot be opened: the caller reports it.
   static std::optional<TextReader> Open(std::string_view name);
-  // A reader over bytes already in memory (tests, fuzzers).
-  static TextReader FromBytes(std::string bytes);
+  // A reader over bytes already in memory; `name` is the file they came
+  // from, named in the error of a bad number.
+  static TextReader FromBytes(std::string bytes, std::string name = {});
 
   // True at the end of the text.
   bool AtEnd() const;
@@ -40,15 +41,18 @@ class TextReader {
   // and the rest is skipped. False (and an empty line) at the end of text.
   bool ReadLine(std::string& line, std::size_t limit = 255);
   // Skips blanks, tabs and line ends, converts the next token. No token left:
-  // 0. A token that is not a number: run-time error 106.
+  // 0. A token that is not a number: run-time error 106, naming the file,
+  // the line and the token.
   long double ReadReal();
   long long ReadInteger();
 
  private:
-  explicit TextReader(std::string bytes);
+  TextReader(std::string bytes, std::string name);
   std::string_view NextToken();
+  std::string NotANumber(std::string_view token) const;
 
   std::string bytes_;  // already cut at the first Ctrl+Z
+  std::string name_;
   std::size_t pos_ = 0;
 };
 

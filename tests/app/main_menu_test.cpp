@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "kit/headless/headless_backend.h"
+#include "rt/cp866.h"
+#include "rt/run_error.h"
 #include "tests/support/console_fixture.h"
 
 namespace matgame {
@@ -36,6 +38,19 @@ MainMenuTable RecordingMenu(std::vector<int>& calls) {
       record(item);
   }
   return table;
+}
+
+// The action of the item with `key`.
+MenuAction& ActionOf(MainMenuTable& table, MenuKey key) {
+  for (MainMenuBarItem& bar : table) {
+    if (bar.item.key == key)
+      return bar.item.action;
+    for (MainMenuItem& item : bar.submenu) {
+      if (item.key == key)
+        return item.action;
+    }
+  }
+  throw std::logic_error("no such key");
 }
 
 // Runs the main program on a key script.
@@ -366,6 +381,54 @@ TEST(MainMenuTableTest, WrongTablesAreRefused) {
   EXPECT_NO_THROW(
       BuildMainMenu(menu, {{{1, "A", "", {}}, 2, 6, {{11, "B", "", run}}},
                            {{kExitKey, "X", "", {}}, 16}}));
+}
+
+// "Методы " -> "Итеративный" raises a run-time error with a reason.
+class FailingActionTest : public MainProgramTest {
+ protected:
+  FailingActionTest() {
+    ActionOf(actions, 32) = [this](Console&) {
+      calls.push_back(32);
+      ThrowRunError(kDiskWriteError, "TextWriter::Commit",
+                    std::string("Диск заполнен: iter.txt не записан"_cp));
+    };
+    Keys({kScanRight, kScanRight, kScanDown, kScanDown});
+    backend.Type("\r");
+  }
+};
+
+TEST_F(FailingActionTest, TheErrorIsShownInItsBox) {
+  EXPECT_EQ(Run(), -1);  // waiting in the box for a key
+  EXPECT_EQ(ShownText(20, 11, 42),
+            "Ошибка выполнения 101 (TextWriter::Commit)");
+  EXPECT_EQ(ShownText(24, 12, 34), "Диск заполнен: iter.txt не записан");
+  EXPECT_EQ(ShownAttrs(24, 12, 1), "4E");
+}
+
+TEST_F(FailingActionTest, TheKeyClosesTheBoxAndTheMenuComesBackAsItWasLeft) {
+  // Enter closes the box (and is not taken by the menu); then "Симплекс".
+  backend.Type("\r");
+  Keys({kScanDown});
+  backend.Type("\r");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(calls, std::vector<int>({32, 33}));
+}
+
+TEST_F(FailingActionTest, BackInTheMenuTheSameItemIsHighlighted) {
+  backend.Type("\r");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(ShownText(35, 7, 13), " Итеративный ");
+  EXPECT_EQ(ShownAttrs(35, 7, 1), "7E");
+  EXPECT_EQ(ShownText(1, 24, 23), " Выберите нужный метод ");
+  EXPECT_NE(ShownText(24, 12, 14), "Диск заполнен:");
+}
+
+TEST(MainProgram, AnErrorBeforeTheMenuExistsGoesToTheCaller) {
+  struct FailingSplash : HeadlessBackend {
+    void Pause(int) override { ThrowRunError(kFileNotFound, "Start"); }
+  } backend;
+  Console console(backend);
+  EXPECT_THROW(RunMainProgram(console, MainMenuItems()), RunError);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 """The report menu in the real terminal: the title page from the template
 that comes with the program, and a print with no spooler to reach, which
-stops the program with run-time error 160 and a restored terminal."""
+shows run-time error 160 in its box and brings the menu back."""
 
 import os
 import sys
@@ -53,7 +53,7 @@ def test_title_page_from_the_shipped_template(s):
 
 @session(env={"CUPS_SERVER": NO_SPOOLER},
          files={"2x2.txt": "Цена игры\r\n".encode("cp866")})
-def test_no_spooler_stops_with_error_160(s):
+def test_no_spooler_is_error_160_then_the_menu(s):
     open_report_item(s, 2)
     s.wait_for(" Печать результатов вычисления аналитического метода ")
     s.keys("Enter")
@@ -62,8 +62,15 @@ def test_no_spooler_stops_with_error_160(s):
     s.type("y")
     s.wait_for("Подготовьте принтер для печати и нажмите <ENTER>", x=16, y=11)
     s.keys("Enter")
-    assert s.wait_exit() == 160
-    s.wait_for("Runtime error 160 at PRN.")
+    s.wait_for("Ошибка выполнения 160 (PRN)")
+    s.wait_for("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ...")
+    s.keys("Enter")
+    s.wait_for(" Формирование отчета", x=1, y=24)
+    s.wait_gone("Ошибка выполнения")
+    assert s.read_file("2x2.txt") == "Цена игры\r\n".encode("cp866")
+    s.escape()
+    s.keys("End", "Enter")
+    assert s.wait_exit() == 1
     s.assert_terminal_restored()
 
 

@@ -142,16 +142,32 @@ def test_ctrl_c_restores_terminal(s):
     assert_terminal_sane(s)
 
 
-@session(files={"dannie.txt": b" 0  2  0  2 \r\n   1.000 abc\r\n"})
-def test_run_time_error_reported_after_restore(s):
+BAD_GAME = b" 0  2  0  2 \r\n   1.000 abc\r\n"
+
+
+@session(files={"dannie.txt": BAD_GAME})
+def test_run_time_error_in_an_action_is_a_box_then_the_menu(s):
     wait_menu(s)
     s.type("р")  # the reduction reads the game: "abc" is not a number
     s.wait_for("Данные введены матрицей")
     s.keys("Enter")
-    assert s.wait_exit() == 106
-    s.wait_until(lambda rows: any(
-        r.startswith("Runtime error 106 at ") and r.rstrip().endswith(".")
-        for r in rows), "the report")
+    s.wait_for("Ошибка выполнения 106 (ReadReal)")
+    reason = 'dannie.txt, строка 2: "abc" - не число'
+    s.wait_for(reason)
+    s.wait_for("Прежние файлы не изменены.")
+    s.wait_for("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ...")
+    y = next(i + 1 for i, r in enumerate(s.screen()) if reason in r)
+    x = s.row(y).index(reason) + 1
+    assert s.attr_at(x, y) == 0x4E  # yellow on red
+    s.keys("Enter")
+    # The menu as it was left: "Размерность" highlighted, the game unchanged.
+    s.wait_for(" Сокращение размерности данных", x=1, y=24)
+    s.wait_gone("Ошибка выполнения")
+    assert s.attr_at(17, 3) == 0x7E
+    assert s.read_file("dannie.txt") == BAD_GAME
+    assert os.listdir(s.cwd) == ["dannie.txt"]
+    s.keys("End", "Enter")
+    assert s.wait_exit() == 1
     assert_terminal_sane(s)
 
 

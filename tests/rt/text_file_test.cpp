@@ -20,6 +20,7 @@ namespace matgame {
 namespace {
 
 using testing::ErrorCodeOf;
+using testing::ErrorReasonOf;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -112,6 +113,24 @@ TEST(TextReader, BadTokenIsError106) {
   TextReader reader = TextReader::FromBytes("2 1.5");
   EXPECT_EQ(reader.ReadInteger(), 2);
   EXPECT_EQ(ErrorCodeOf([&] { reader.ReadInteger(); }), 106);
+}
+
+TEST(TextReader, BadTokenNamesTheFileTheLineAndTheToken) {
+  TempDir dir;
+  // Lines end at CR LF, a lone CR and a lone LF alike.
+  WriteBytes("Dannie.txt", " 0  2 \r\n 1 \r 2 \n\n 1,5 \r\n");
+  std::optional<TextReader> reader = TextReader::Open("dannie.txt");
+  ASSERT_TRUE(reader);
+  auto read_all = [&] {
+    while (!reader->AtEnd())
+      reader->ReadReal();
+  };
+  EXPECT_EQ(ErrorReasonOf(read_all),
+            "Dannie.txt, строка 5: \"1,5\" - не число");
+  // A long token is cut; bytes in memory have no file name.
+  TextReader in_memory = TextReader::FromBytes(std::string(30, 'x'));
+  EXPECT_EQ(ErrorReasonOf([&] { in_memory.ReadInteger(); }),
+            "строка 1: \"xxxxxxxxxxxxxxxxxxxx...\" - не число");
 }
 
 TEST(TextFiles, OpenFindsAnyCaseVariant) {
@@ -217,6 +236,8 @@ TEST(TextWriter, CreateFailuresAreRunErrors) {
   // Tests run as root, so a folder in the way stands for a file that cannot
   // be written.
   EXPECT_EQ(ErrorCodeOf([] { TextWriter writer("simpl.txt"); }), 5);
+  EXPECT_EQ(ErrorReasonOf([] { TextWriter writer("simpl.txt"); }),
+            "Нет доступа на запись: simpl.txt (это папка)");
   EXPECT_EQ(ErrorCodeOf([] { TextWriter writer("missing/x.txt"); }), 3);
   WriteBytes("plain", "");
   EXPECT_EQ(ErrorCodeOf([] { TextWriter writer("plain/x.txt"); }), 3);
@@ -245,15 +266,19 @@ TEST(TextWriter, WriteFailureIsError101) {
   rlimit small = old_limit;
   small.rlim_cur = 16;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  int code = ErrorCodeOf([] {
+  auto write = [] {
     TextWriter writer("BIG.TXT");
     for (int i = 0; i < 10; ++i)
       writer.WriteLine("0123456789");
     writer.Commit();
-  });
+  };
+  int code = ErrorCodeOf(write);
+  std::string reason = ErrorReasonOf(write);
   setrlimit(RLIMIT_FSIZE, &old_limit);
   std::signal(SIGXFSZ, old_handler);
   EXPECT_EQ(code, 101);
+  EXPECT_EQ(reason,
+            "BIG.TXT не записан: файл слишком велик, прежний файл сохранён");
   EXPECT_EQ(FolderEntries(), Strings{"big.txt"});
   EXPECT_EQ(ReadBytes("big.txt"), "old");
 }
