@@ -33,6 +33,11 @@ std::vector<std::string> Tokens(TextReader& reader) {
   return tokens;
 }
 
+// The place in a strategy vector of row or column k (from 1).
+std::size_t Place(int k) {
+  return static_cast<std::size_t>(k - 1);
+}
+
 mpz_class PowerOfTen(unsigned long exponent) {
   mpz_class p;
   mpz_ui_pow_ui(p.get_mpz_t(), 10, exponent);
@@ -55,9 +60,8 @@ void SolveByRationalSimplex(const ExactGame& game, ExactSolution& s) {
 
   // Row 0 is the objective: its cell k is the reduced cost of column k, its
   // cell 0 the objective's value. Rows 1..m are the constraints.
-  std::vector<std::vector<mpq_class>> t(
-      m + 1, std::vector<mpq_class>(last + 1, mpq_class(0)));
-  std::vector<int> basis(m + 1);
+  mpq_class t[ExactGame::kSize][2 * GameMatrix::kMaxSize + 1];
+  int basis[ExactGame::kSize] = {};
   for (int j = 1; j <= n; ++j)
     t[0][j] = -1;
   for (int i = 1; i <= m; ++i) {
@@ -108,19 +112,19 @@ void SolveByRationalSimplex(const ExactGame& game, ExactSolution& s) {
   // player's strategy is the dual: the reduced costs of the slack columns.
   const mpq_class raised_value = 1 / t[0][0];
   s.value = raised_value - shift;
-  s.x.assign(m, mpq_class(0));
-  s.y.assign(n, mpq_class(0));
+  s.x.assign(static_cast<std::size_t>(m), mpq_class(0));
+  s.y.assign(static_cast<std::size_t>(n), mpq_class(0));
   for (int i = 1; i <= m; ++i) {
-    s.x[i - 1] = t[0][n + i] * raised_value;
+    s.x[Place(i)] = t[0][n + i] * raised_value;
     if (basis[i] <= n)
-      s.y[basis[i] - 1] = t[i][0] * raised_value;
+      s.y[Place(basis[i])] = t[i][0] * raised_value;
   }
 }
 
 void FindPureValues(const ExactGame& game, ExactSolution& s) {
   const int m = game.rows;
   const int n = game.columns;
-  std::vector<mpq_class> row_min(m + 1), column_max(n + 1);
+  mpq_class row_min[ExactGame::kSize], column_max[ExactGame::kSize];
   for (int i = 1; i <= m; ++i) {
     row_min[i] = game.a[i][1];
     for (int j = 2; j <= n; ++j)
@@ -155,7 +159,8 @@ void FindPureValues(const ExactGame& game, ExactSolution& s) {
 
 // |q| * 10^decimals rounded half up, as a whole number.
 mpz_class ScaledMagnitude(const mpq_class& q, int decimals) {
-  mpz_class num = abs(q.get_num()) * PowerOfTen(decimals);
+  mpz_class num =
+      abs(q.get_num()) * PowerOfTen(static_cast<unsigned long>(decimals));
   const mpz_class& den = q.get_den();
   mpz_class twice = 2 * num + den;
   mpz_class den2 = 2 * den;
@@ -166,11 +171,12 @@ mpz_class ScaledMagnitude(const mpq_class& q, int decimals) {
 
 // The digits of a scaled magnitude with the point `decimals` from the end.
 std::string PointedDigits(const mpz_class& scaled, int decimals) {
+  const auto places = static_cast<std::size_t>(decimals);
   std::string digits = scaled.get_str();
-  if (digits.size() <= static_cast<std::size_t>(decimals))
-    digits.insert(0, decimals + 1 - digits.size(), '0');
-  if (decimals > 0)
-    digits.insert(digits.size() - decimals, ".");
+  if (digits.size() <= places)
+    digits.insert(0, places + 1 - digits.size(), '0');
+  if (places > 0)
+    digits.insert(digits.size() - places, ".");
   return digits;
 }
 
@@ -272,8 +278,8 @@ mpq_class RowGuarantee(const ExactGame& game, const std::vector<mpq_class>& x) {
   mpq_class least;
   for (int j = 1; j <= game.columns; ++j) {
     mpq_class sum = 0;
-    for (int i = 1; i <= game.rows && i <= static_cast<int>(x.size()); ++i)
-      sum += x[i - 1] * game.a[i][j];
+    for (int i = 1; i <= game.rows && Place(i) < x.size(); ++i)
+      sum += x[Place(i)] * game.a[i][j];
     if (j == 1 || sum < least)
       least = sum;
   }
@@ -285,8 +291,8 @@ mpq_class ColumnGuarantee(const ExactGame& game,
   mpq_class greatest;
   for (int i = 1; i <= game.rows; ++i) {
     mpq_class sum = 0;
-    for (int j = 1; j <= game.columns && j <= static_cast<int>(y.size()); ++j)
-      sum += game.a[i][j] * y[j - 1];
+    for (int j = 1; j <= game.columns && Place(j) < y.size(); ++j)
+      sum += game.a[i][j] * y[Place(j)];
     if (i == 1 || sum > greatest)
       greatest = sum;
   }
@@ -314,8 +320,9 @@ std::string FixedText(const mpq_class& q, int width, int decimals) {
   const mpz_class scaled = ScaledMagnitude(q, decimals);
   std::string text = (sgn(q) < 0 && sgn(scaled) != 0 ? "-" : "") +
                      PointedDigits(scaled, decimals);
-  if (text.size() < static_cast<std::size_t>(width))
-    text.insert(0, width - text.size(), ' ');
+  const auto field = static_cast<std::size_t>(width);
+  if (text.size() < field)
+    text.insert(0, field - text.size(), ' ');
   return text;
 }
 

@@ -56,13 +56,13 @@ void ExpectExactlyOptimal(const ExactGame& g, const ExactSolution& s) {
   for (int j = 1; j <= g.columns; ++j) {
     mpq_class win = 0;
     for (int i = 1; i <= g.rows; ++i)
-      win += s.x[i - 1] * g.a[i][j];
+      win += s.x[static_cast<std::size_t>(i - 1)] * g.a[i][j];
     EXPECT_GE(win, s.value) << "column " << j;
   }
   for (int i = 1; i <= g.rows; ++i) {
     mpq_class loss = 0;
     for (int j = 1; j <= g.columns; ++j)
-      loss += g.a[i][j] * s.y[j - 1];
+      loss += g.a[i][j] * s.y[static_cast<std::size_t>(j - 1)];
     EXPECT_LE(loss, s.value) << "row " << i;
   }
   EXPECT_EQ(RowGuarantee(g, s.x), s.value);
@@ -221,22 +221,22 @@ TEST(SolveExactlyTest, TwelveByTwelveWithKnownValue) {
   // The diagonal game diag(1, 2, ..., 12): v = 1 / (1 + 1/2 + ... + 1/12),
   // each player plays strategy k with v / k.
   testing::Rows rows(12, std::vector<long double>(12, 0));
-  for (int k = 0; k < 12; ++k)
-    rows[k][k] = k + 1;
+  for (std::size_t k = 0; k < 12; ++k)
+    rows[k][k] = static_cast<long double>(k + 1);
   const ExactGame g = Exact(rows);
   const ExactSolution s = SolveExactly(g);
   EXPECT_EQ(FractionText(s.value), "27720/86021");
-  for (int k = 0; k < 12; ++k) {
-    EXPECT_EQ(s.x[k], s.value / (k + 1));
-    EXPECT_EQ(s.y[k], s.value / (k + 1));
+  for (std::size_t k = 0; k < 12; ++k) {
+    EXPECT_EQ(s.x[k], s.value / static_cast<unsigned>(k + 1));
+    EXPECT_EQ(s.y[k], s.value / static_cast<unsigned>(k + 1));
   }
   ExpectExactlyOptimal(g, s);
 
   // A cyclic 12 x 12 (every row and column a permutation of 0..11, minus
   // 5.5 so that it is fair): value 0, whatever strategies are found.
-  for (int i = 0; i < 12; ++i)
-    for (int j = 0; j < 12; ++j)
-      rows[i][j] = (i * 5 + j * 7) % 12 - 5.5L;
+  for (std::size_t i = 0; i < 12; ++i)
+    for (std::size_t j = 0; j < 12; ++j)
+      rows[i][j] = static_cast<long double>((i * 5 + j * 7) % 12) - 5.5L;
   const ExactGame cyclic = Exact(rows);
   const ExactSolution c = SolveExactly(cyclic);
   EXPECT_EQ(c.value, 0);
@@ -251,8 +251,8 @@ TEST(SolveExactlyTest, GamesWithoutRowsOrColumnsHaveNoValue) {
 TEST(SolveExactlyTest, RandomGamesAgreeWithGlpkAndAreExactlyOptimal) {
   std::mt19937 rng(2024);
   for (int k = 0; k < 200; ++k) {
-    const int m = 1 + static_cast<int>(rng() % 12);
-    const int n = 1 + static_cast<int>(rng() % 12);
+    const std::size_t m = 1 + rng() % 12;
+    const std::size_t n = 1 + rng() % 12;
     testing::Rows rows(m, std::vector<long double>(n));
     for (auto& row : rows)
       for (auto& v : row)
