@@ -28,6 +28,10 @@ inline constexpr std::uint8_t kScanDown = 80;
 inline constexpr std::uint8_t kScanPgDn = 81;
 inline constexpr std::uint8_t kScanIns = 82;
 inline constexpr std::uint8_t kScanDel = 83;
+inline constexpr std::uint8_t kScanCtrlLeft = 115;
+inline constexpr std::uint8_t kScanCtrlRight = 116;
+inline constexpr std::uint8_t kScanCtrlEnd = 117;
+inline constexpr std::uint8_t kScanCtrlHome = 119;
 
 inline constexpr KeyPress Extended(std::uint8_t scan) {
   return {0, scan};

@@ -32,22 +32,39 @@ void ShowStatus(Console& console, std::string_view text) {
   ShowStatusLine(console, 15, 4, text);
 }
 
+// Where the position is shown: a row of a frame (the title bar's lower one,
+// or the work area's upper one in the wide viewer) and that frame's
+// attribute. The text ends two columns before the frame's right corner.
+struct PositionPlace {
+  int row;
+  std::uint8_t attr;
+};
+constexpr PositionPlace kTitleFramePlace = {3, 0x7F};
+constexpr PositionPlace kWorkFramePlace = {4, 0x3E};
+// The frame columns the position may cover, redrawn before each showing.
+constexpr int kPositionFirstColumn = 40;
+constexpr int kPositionLastColumn = 78;
+
 // The position in a store and the key loop over it. `slice` is set only in
 // the wide viewer.
 class Pager {
  public:
-  Pager(Console& console, const LineStore& store, ColumnSlice* slice)
+  Pager(Console& console,
+        const LineStore& store,
+        ColumnSlice* slice,
+        PositionPlace place)
       : console_(console),
         screen_(console.screen()),
         store_(store),
-        slice_(slice) {}
+        slice_(slice),
+        place_(place) {}
 
   // Rows 1 to 18 from the first entry, the cursor on row 18.
   void ShowFirstPage() {
     top_ = 1;
     ShowPage();
-    cursor_row_ = LineStore::kWindowRows;
-    current_ = LineStore::kWindowRows;
+    cursor_row_ = kRows;
+    current_ = kRows;
     PlaceCursor();
   }
 
@@ -55,31 +72,79 @@ class Pager {
   void Run() {
     for (;;) {
       // An extended key comes as 0 and then its scan code: the 0 matches
-      // nothing, the scan code is taken as the key.
-      switch (console_.ReadKey()) {
-        case kScanUp:
-          Up();
-          break;
-        case kScanDown:
-          Down();
-          break;
-        case kScanLeft:
-          if (slice_ != nullptr)
-            ChangeBand(slice_->MoveLeft());
-          break;
-        case kScanRight:
-          if (slice_ != nullptr)
-            ChangeBand(slice_->MoveRight());
-          break;
-        case kKeyEsc:
+      // nothing, the scan code is taken as the key. The paging keys count
+      // only as extended keys, so no letter pages.
+      const int ch = console_.ReadKey();
+      if (ch == 0) {
+        const int scan = console_.ReadKey();
+        if (!Page(scan) && !Act(scan))
           return;
-        default:
-          break;
+      } else if (!Act(ch)) {
+        return;
       }
     }
   }
 
  private:
+  static constexpr int kRows = LineStore::kWindowRows;
+  // A screenful less one line: the last line seen stays in sight.
+  static constexpr int kPageStep = kRows - 1;
+
+  // The keys of a plain viewer; false on Esc.
+  bool Act(int code) {
+    switch (code) {
+      case kScanUp:
+        Up();
+        break;
+      case kScanDown:
+        Down();
+        break;
+      case kScanLeft:
+        if (slice_ != nullptr)
+          ChangeColumns(slice_->MoveLeft());
+        break;
+      case kScanRight:
+        if (slice_ != nullptr)
+          ChangeColumns(slice_->MoveRight());
+        break;
+      case kKeyEsc:
+        return false;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  // The paging keys; false for any other scan code.
+  bool Page(int scan) {
+    switch (scan) {
+      case kScanPgUp:
+        MoveTop(top_ - kPageStep, cursor_row_);
+        return true;
+      case kScanPgDn:
+        MoveTop(top_ + kPageStep, cursor_row_);
+        return true;
+      case kScanHome:
+      case kScanCtrlHome:
+        MoveTop(1, 1);
+        return true;
+      case kScanEnd:
+      case kScanCtrlEnd:
+        MoveTop(LastTop(), kRows);
+        return true;
+      case kScanCtrlLeft:
+        if (slice_ != nullptr)
+          ChangeColumns(slice_->ShiftLeft());
+        return slice_ != nullptr;
+      case kScanCtrlRight:
+        if (slice_ != nullptr)
+          ChangeColumns(slice_->ShiftRight());
+        return slice_ != nullptr;
+      default:
+        return false;
+    }
+  }
+
   std::string_view RowText(int index) const {
     std::string_view line = store_.Entry(index);
     if (slice_ != nullptr)
@@ -90,11 +155,43 @@ class Pager {
   void ShowRow(int row, int index) { screen_.WriteAt(1, row, RowText(index)); }
 
   void ShowPage() {
-    for (int row = 1; row <= LineStore::kWindowRows; ++row)
+    for (int row = 1; row <= kRows; ++row)
       ShowRow(row, top_ + row - 1);
   }
 
-  void PlaceCursor() { screen_.GoToXY(1, cursor_row_); }
+  // The window's top line when its bottom row shows the last entry.
+  int LastTop() const { return std::max(1, store_.size() - kRows + 1); }
+
+  // "40-57/238": the lines on the screen and the lines of the file; the
+  // wide viewer adds the columns shown and the width of the text.
+  std::string PositionText() const {
+    const int count = store_.count();
+    const int first = count == 0 ? 0 : top_;
+    const int last = std::min(top_ + kRows - 1, count);
+    std::string text = " " + std::to_string(first) + "-" +
+                       std::to_string(last) + "/" + std::to_string(count) + " ";
+    if (slice_ != nullptr)
+      text += std::string(" кол. "_cp) +
+              std::to_string(slice_->first_column()) + "-" +
+              std::to_string(slice_->last_column()) + "/" +
+              std::to_string(slice_->width()) + " ";
+    return text;
+  }
+
+  void ShowPosition() {
+    const int span = kPositionLastColumn - kPositionFirstColumn + 1;
+    std::string text = PositionText();
+    if (static_cast<int>(text.size()) > span)
+      text.erase(0, text.size() - static_cast<std::size_t>(span));
+    std::string row(static_cast<std::size_t>(span) - text.size(),
+                    static_cast<char>(kSystemFrame.horizontal));
+    screen_.PutText(kPositionFirstColumn, place_.row, row + text, place_.attr);
+  }
+
+  void PlaceCursor() {
+    ShowPosition();
+    screen_.GoToXY(1, cursor_row_);
+  }
 
   void Beep() { console_.Tone(kToneHz, kStepMs); }
 
@@ -116,7 +213,7 @@ class Pager {
   }
 
   void Down() {
-    if (cursor_row_ < LineStore::kWindowRows) {
+    if (cursor_row_ < kRows) {
       ++cursor_row_;
       ++current_;
       PlaceCursor();
@@ -127,7 +224,7 @@ class Pager {
       // on the bottom row, would scroll twice).
       screen_.GoToXY(1, kScrollRow);
       screen_.WriteLine();
-      ShowRow(LineStore::kWindowRows, current_);
+      ShowRow(kRows, current_);
       ++top_;
       PlaceCursor();
       console_.Delay(kStepMs);
@@ -136,7 +233,25 @@ class Pager {
     }
   }
 
-  void ChangeBand(bool moved) {
+  // The window from line `top` (kept between the first and the last
+  // screenful) with the cursor on `row`; a beep when nothing would change.
+  void MoveTop(int top, int row) {
+    top = std::clamp(top, 1, LastTop());
+    if (top == top_ && row == cursor_row_) {
+      Beep();
+      return;
+    }
+    cursor_row_ = row;
+    current_ = top + row - 1;
+    if (top != top_) {
+      top_ = top;
+      screen_.ClearWindow();
+      ShowPage();
+    }
+    PlaceCursor();
+  }
+
+  void ChangeColumns(bool moved) {
     if (!moved) {
       Beep();
       return;
@@ -150,9 +265,10 @@ class Pager {
   Screen& screen_;
   const LineStore& store_;
   ColumnSlice* slice_;
+  PositionPlace place_;
   int top_ = 1;
-  int cursor_row_ = LineStore::kWindowRows;
-  int current_ = LineStore::kWindowRows;
+  int cursor_row_ = kRows;
+  int current_ = kRows;
 };
 
 // Opening from the open on (step 2 onwards); false when the file did not
@@ -168,7 +284,7 @@ bool ShowTextFile(Console& console, std::string_view name) {
   ClearWorkArea(console);
   const LineStore store = LineStore::Read(*reader);
   reader.reset();  // closed before the user reads it
-  Pager pager(console, store, nullptr);
+  Pager pager(console, store, nullptr, kTitleFramePlace);
   pager.ShowFirstPage();
   pager.Run();
   return true;
@@ -183,19 +299,23 @@ void ShowShortTitleScreen(Console& console) {
 
 }  // namespace
 
-LineStore LineStore::Read(TextReader& reader, std::size_t pad_to) {
+LineStore LineStore::Read(TextReader& reader,
+                          std::size_t pad_to,
+                          std::size_t line_limit) {
   LineStore store;
   std::string line;
   while (!reader.AtEnd()) {
-    reader.ReadLine(line, kLineLimit);
+    reader.ReadLine(line, line_limit);
     if (line.size() < pad_to)
       line.resize(pad_to, ' ');
+    store.longest_ = std::max(store.longest_, line.size());
     store.entries_.push_back(line);
   }
   store.count_ = static_cast<int>(store.entries_.size());
   const std::string filler(std::max<std::size_t>(pad_to, 1), ' ');
   while (store.size() < kWindowRows)
     store.entries_.push_back(filler);
+  store.longest_ = std::max(store.longest_, filler.size());
   return store;
 }
 
@@ -204,24 +324,37 @@ const std::string& LineStore::Entry(int index) const {
 }
 
 bool ColumnSlice::MoveLeft() {
-  if (band_ <= 1)
+  if (first_ == 0)
     return false;
-  --band_;
+  first_ -= std::min<std::size_t>(first_, kBandWidth);
   return true;
 }
 
 bool ColumnSlice::MoveRight() {
-  if (band_ >= kBands)
+  if (first_ >= LastBandFirst())
     return false;
-  ++band_;
+  first_ = std::min(first_ + kBandWidth, LastBandFirst());
+  return true;
+}
+
+bool ColumnSlice::ShiftLeft() {
+  if (first_ == 0)
+    return false;
+  first_ -= std::min<std::size_t>(first_, kShift);
+  return true;
+}
+
+bool ColumnSlice::ShiftRight() {
+  if (first_ >= LastBandFirst())
+    return false;
+  first_ = std::min(first_ + kShift, LastBandFirst());
   return true;
 }
 
 std::string_view ColumnSlice::Of(std::string_view line) const {
-  const std::size_t first = static_cast<std::size_t>(band_ - 1) * kBandWidth;
-  if (first >= line.size())
+  if (first_ >= line.size())
     return {};
-  return line.substr(first, kBandWidth);
+  return line.substr(first_, kBandWidth);
 }
 
 void ViewTextFile(Console& console, std::string_view name) {
@@ -243,10 +376,11 @@ void ViewWideTextFile(Console& console, std::string_view name) {
   }
   ShowStatus(console, kWideStatus);
   ClearWorkArea(console);
-  const LineStore store = LineStore::Read(*reader, ColumnSlice::kWidth);
+  const LineStore store =
+      LineStore::Read(*reader, ColumnSlice::kWidth, ColumnSlice::kLineLimit);
   reader.reset();
-  ColumnSlice slice;
-  Pager pager(console, store, &slice);
+  ColumnSlice slice(store.longest());
+  Pager pager(console, store, &slice, kWorkFramePlace);
   pager.ShowFirstPage();
   pager.Run();
   LeaveToMenu(console);

@@ -266,6 +266,13 @@ void TerminalBackend::State::FollowResize() {
 
 namespace {
 
+// Codes of our own for keys that terminfo names only as extended
+// capabilities: far past KEY_MAX, where ncurses numbers those it finds.
+constexpr int kKeyCtrlLeft = KEY_MAX + 1001;
+constexpr int kKeyCtrlRight = KEY_MAX + 1002;
+constexpr int kKeyCtrlHome = KEY_MAX + 1003;
+constexpr int kKeyCtrlEnd = KEY_MAX + 1004;
+
 // The sequences terminals send for these keys disagree with their terminfo
 // entries often enough (xterm's inside tmux, rxvt, the Linux console) that
 // ncurses is taught all the usual ones.
@@ -289,6 +296,19 @@ void DefineKeyVariants() {
   };
   for (const Variant& v : kVariants)
     define_key(v.seq, v.code);
+  // Ctrl with the cursor keys: xterm's modifier form and rxvt's. Terminfo
+  // may bind them to codes of its own first; those bindings are dropped.
+  static constexpr Variant kCtrlVariants[] = {
+      {"\033[1;5D", kKeyCtrlLeft}, {"\033[5D", kKeyCtrlLeft},
+      {"\033Od", kKeyCtrlLeft},    {"\033[1;5C", kKeyCtrlRight},
+      {"\033[5C", kKeyCtrlRight},  {"\033Oc", kKeyCtrlRight},
+      {"\033[1;5H", kKeyCtrlHome}, {"\033[7^", kKeyCtrlHome},
+      {"\033[1;5F", kKeyCtrlEnd},  {"\033[8^", kKeyCtrlEnd},
+  };
+  for (const Variant& v : kCtrlVariants) {
+    define_key(v.seq, 0);
+    define_key(v.seq, v.code);
+  }
 }
 
 // A key ncurses decoded (KEY_UP...), or nothing for keys a PC has no code
@@ -322,6 +342,14 @@ std::optional<KeyPress> MapFunctionKey(wint_t code) {
       return Extended(kScanIns);
     case KEY_DC:
       return Extended(kScanDel);
+    case kKeyCtrlLeft:
+      return Extended(kScanCtrlLeft);
+    case kKeyCtrlRight:
+      return Extended(kScanCtrlRight);
+    case kKeyCtrlHome:
+      return Extended(kScanCtrlHome);
+    case kKeyCtrlEnd:
+      return Extended(kScanCtrlEnd);
     case KEY_ENTER:
       return Char(kKeyEnter);
     case KEY_BACKSPACE:

@@ -26,6 +26,25 @@ struct Frame {
   std::size_t tones = 0;
 };
 
+std::string Repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i)
+    out += text;
+  return out;
+}
+
+// A frame's row of 80 cells from `left` to `right` with `text` (UTF-8)
+// ending one cell before the last "═".
+std::string FrameWith(std::string_view left,
+                      std::string_view text,
+                      std::string_view right) {
+  int cells = 0;
+  for (char c : text)
+    cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return std::string(left) + Repeated("═", 77 - cells) + std::string(text) +
+         "═" + std::string(right);
+}
+
 std::string Trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ')
     text.pop_back();
@@ -385,18 +404,52 @@ TEST_F(ViewerTest, WideViewerShowsScrolledLinesInTheCurrentBand) {
   EXPECT_EQ(backend.pauses().size(), 4u);
 }
 
-TEST_F(ViewerTest, WideViewerShowsTheFirst225ColumnsOfA300CharacterLine) {
+// A line as long as the simplex protocol's of a 12 x 12 game: every column
+// can be reached, by bands of 75 and by shifts of 8.
+TEST_F(ViewerTest, WideViewerReachesTheLastColumnOfTheLongestLine) {
   std::string line;
-  for (int i = 0; i < 300; ++i)
-    line += static_cast<char>('a' + i / 75);
+  for (int i = 0; i < 263; ++i)
+    line += static_cast<char>('a' + i / 75);  // a..d by band
+  line.replace(255, 8, "X24=0.50");           // the columns past 255
   WriteBytes("simpl.txt", line + "\r\nshort\r\n");
-  Keys({kScanRight, kScanRight});
+  Keys({kScanRight, kScanRight, kScanRight, kScanRight, kScanCtrlLeft,
+        kScanCtrlRight, kScanCtrlRight, kScanLeft, kScanLeft, kScanLeft,
+        kScanLeft, kScanCtrlLeft, kScanCtrlRight});
   RunUntilKeysEnd([&] { ViewWideTextFile(console, "simpl.txt"); });
-  EXPECT_EQ(backend.frames[0].rows[0], std::string(75, 'a'));
-  EXPECT_EQ(backend.frames[1].rows[0], std::string(75, 'b'));
-  EXPECT_EQ(Last().rows[0], std::string(75, 'c'));
-  EXPECT_EQ(Last().rows[1], "") << "a short line is blank in band 3";
-  EXPECT_EQ(Last().rows[2], "") << "a filler row is blank in band 3";
+  const auto& frames = backend.frames;
+  ASSERT_EQ(frames.size(), 14u);
+  const auto cols = [&](std::size_t first) {
+    return Trimmed(line.substr(first - 1, 75));
+  };
+  // Key, then the first column shown and whether it beeped.
+  const std::vector<std::pair<std::size_t, bool>> steps = {
+      {76, false},  {151, false}, {226, false}, {226, true}, {218, false},
+      {226, false}, {226, true},  {151, false}, {76, false}, {1, false},
+      {1, true},    {1, true},    {9, false}};
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    SCOPED_TRACE("key " + std::to_string(k + 1));
+    EXPECT_EQ(frames[k + 1].rows[0], cols(steps[k].first));
+    EXPECT_EQ(frames[k + 1].tones - frames[k].tones, steps[k].second ? 1u : 0u);
+  }
+  EXPECT_EQ(frames[3].rows[0], std::string(30, 'd') + "X24=0.50")
+      << "the fourth band ends with the line";
+  EXPECT_EQ(frames[3].rows[1], "") << "a short line is blank there";
+  EXPECT_EQ(frames[3].rows[2], "") << "a filler row is blank there";
+  // The position: in the work area's upper frame, with the columns.
+  EXPECT_EQ(TextAt(frames[0].screen, 1, 4, 80),
+            FrameWith("╒", " 1-2/2  кол. 1-75/263 ", "╕"));
+  EXPECT_EQ(TextAt(frames[3].screen, 1, 4, 80),
+            FrameWith("╒", " 1-2/2  кол. 226-263/263 ", "╕"));
+  EXPECT_EQ(AttributesAt(frames[3].screen, 40, 4, 39), Repeated("3E", 39));
+}
+
+TEST_F(ViewerTest, WideViewerOfShortLinesStillHasThreeBands) {
+  WriteBytes("simpl.txt", "abc\r\n");
+  Keys({kScanRight, kScanRight, kScanRight, kScanCtrlRight});
+  RunUntilKeysEnd([&] { ViewWideTextFile(console, "simpl.txt"); });
+  EXPECT_EQ(Beeps(), 2) << "Right and Ctrl+Right past column 225";
+  EXPECT_EQ(TextAt(Last().screen, 1, 4, 80),
+            FrameWith("╒", " 1-1/1  кол. 151-225/225 ", "╕"));
 }
 
 TEST_F(ViewerTest, LettersHPKMActAsTheArrows) {
@@ -434,14 +487,145 @@ TEST_F(ViewerTest, LettersHPKMActAsTheArrows) {
 
 TEST_F(ViewerTest, OtherKeysAreIgnored) {
   WriteBytes("2x2.txt", NumberedLines(30));
-  backend.Type("ab\r 1");
-  Keys({kScanPgDn, kScanLeft, kScanRight, kScanHome});
+  // The letters with the paging keys' codes do not page: only the
+  // extended keys do.
+  backend.Type("ab\r 1GIOQstuw");
+  Keys({kScanLeft, kScanRight, kScanCtrlLeft, kScanCtrlRight, kScanF1});
   RunUntilKeysEnd([&] { ViewTextFile(console, "2x2.txt"); });
   for (const Frame& frame : backend.frames) {
     EXPECT_EQ(frame.rows, NumberedRows(1, 30));
     EXPECT_EQ(frame.cursor_row, 18);
     EXPECT_EQ(frame.tones, 0u) << "Left and Right only count in the wide one";
   }
+}
+
+// The paging keys on a file of 238 lines, one key after another: the window's
+// top line, the cursor row and whether the key beeped.
+struct PageStep {
+  std::uint8_t scan;
+  int top;
+  int cursor_row;
+  bool beeps;
+};
+
+void CheckPaging(const std::vector<Frame>& frames,
+                 const std::vector<PageStep>& steps,
+                 int n) {
+  ASSERT_EQ(frames.size(), steps.size() + 1);
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    const Frame& after = frames[k + 1];
+    SCOPED_TRACE("key " + std::to_string(k + 1));
+    EXPECT_EQ(after.rows, NumberedRows(steps[k].top, n));
+    EXPECT_EQ(after.cursor_row, steps[k].cursor_row);
+    EXPECT_EQ(after.tones - frames[k].tones, steps[k].beeps ? 1u : 0u);
+  }
+}
+
+const std::vector<PageStep> kPagingSteps = {
+    {kScanPgUp, 1, 18, true},  // the first screenful already
+    {kScanPgDn, 18, 18, false},
+    {kScanPgDn, 35, 18, false},
+    {kScanUp, 35, 17, false},
+    {kScanPgUp, 18, 17, false},  // the cursor keeps its row
+    {kScanEnd, 221, 18, false},
+    {kScanEnd, 221, 18, true},
+    {kScanDown, 221, 18, true},  // line 238 is the current line
+    {kScanPgUp, 204, 18, false},
+    {kScanPgDn, 221, 18, false},  // held at the last screenful
+    {kScanPgDn, 221, 18, true},
+    {kScanHome, 1, 1, false},
+    {kScanHome, 1, 1, true},
+    {kScanUp, 1, 1, true},  // line 1 is the current line
+    {kScanCtrlEnd, 221, 18, false},
+    {kScanCtrlHome, 1, 1, false},
+    {kScanCtrlHome, 1, 1, true},
+};
+
+// The three viewers page alike. The iterative one is shown "iter.txt" by
+// Enter on its chooser first.
+struct PagedViewer {
+  const char* label;
+  const char* file;
+  std::function<void(Console&)> run;
+  const char* opening_keys;
+};
+
+class PagingTest : public ViewerTest,
+                   public ::testing::WithParamInterface<PagedViewer> {};
+
+TEST_P(PagingTest, PagesByAScreenfulLessOneLineAndBeepsAtTheLimits) {
+  WriteBytes(GetParam().file, NumberedLines(238));
+  backend.Type(GetParam().opening_keys);
+  for (const PageStep& step : kPagingSteps)
+    backend.PressExtended(step.scan);
+  RunUntilKeysEnd([&] { GetParam().run(console); });
+  std::vector<Frame> frames = backend.frames;
+  frames.erase(
+      frames.begin(),
+      frames.begin() +
+          static_cast<long>(std::string(GetParam().opening_keys).size()));
+  CheckPaging(frames, kPagingSteps, 238);
+  EXPECT_TRUE(backend.pauses().empty()) << "a page moves without the pause";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viewers,
+    PagingTest,
+    ::testing::Values(
+        PagedViewer{"Text", "d2.txt",
+                    [](Console& c) { ViewTextFile(c, "d2.txt"); }, ""},
+        PagedViewer{"Iterative", "iter.txt",
+                    [](Console& c) { ViewIterativeResults(c, ""); }, "\r"},
+        PagedViewer{"Wide", "simpl.txt",
+                    [](Console& c) { ViewWideTextFile(c, "simpl.txt"); }, ""}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+TEST_F(ViewerTest, ShortFilesHaveOneScreenfulAndEveryPagingKeyBeepsButHome) {
+  WriteBytes("2x2.txt", NumberedLines(5));
+  const std::vector<PageStep> steps = {
+      {kScanPgDn, 1, 18, true}, {kScanEnd, 1, 18, true},
+      {kScanPgUp, 1, 18, true}, {kScanHome, 1, 1, false},
+      {kScanPgUp, 1, 1, true},  {kScanEnd, 1, 18, false},
+  };
+  for (const PageStep& step : steps)
+    backend.PressExtended(step.scan);
+  RunUntilKeysEnd([&] { ViewTextFile(console, "2x2.txt"); });
+  CheckPaging(backend.frames, steps, 5);
+}
+
+// The position stands in the frame below the title, the title untouched.
+TEST_F(ViewerTest, PositionShowsTheLinesOnScreenAtTheRightOfTheTitleFrame) {
+  WriteBytes("d2.txt", NumberedLines(238));
+  Keys({kScanPgDn, kScanPgDn, kScanDown, kScanEnd});
+  RunUntilKeysEnd([&] { ViewTextFile(console, "d2.txt"); });
+  const auto row3 = [](const Frame& frame) {
+    return TextAt(frame.screen, 1, 3, 80);
+  };
+  const auto& frames = backend.frames;
+  const auto frame_with = [](std::string_view text) {
+    return FrameWith("╘", text, "╛");
+  };
+  EXPECT_EQ(row3(frames[0]), frame_with(" 1-18/238 "));
+  EXPECT_EQ(row3(frames[2]), frame_with(" 35-52/238 "));
+  EXPECT_EQ(row3(frames[3]), frame_with(" 36-53/238 ")) << "a line scrolled in";
+  EXPECT_EQ(row3(frames[4]), frame_with(" 221-238/238 "))
+      << "a shorter text leaves the frame whole";
+  EXPECT_EQ(AttributesAt(frames[4].screen, 40, 3, 41), Repeated("7F", 41))
+      << "in the frame's colours";
+  EXPECT_EQ(Trimmed(TextAt(frames[4].screen, 2, 2, 78)),
+            "   П Р О С М О Т Р   Р Е З У Л Ь Т А Т О В.           Ф А Й Л  "
+            ":d2.txt");
+  EXPECT_EQ(frames[4].screen.CursorRow(), 5 + 17) << "the cursor is back";
+}
+
+TEST_F(ViewerTest, PositionOfAnEmptyFileAndOfAShortOne) {
+  WriteBytes("d4.txt", "");
+  WriteBytes("d1.txt", NumberedLines(5));
+  backend.Type("\x1b\x1b");
+  ViewTextFile(console, "d4.txt");
+  EXPECT_EQ(TextAt(backend.frames[0].screen, 71, 3, 10), "═ 0-0/0 ═╛");
+  ViewTextFile(console, "d1.txt");
+  EXPECT_EQ(TextAt(backend.frames[1].screen, 71, 3, 10), "═ 1-5/5 ═╛");
 }
 
 TEST_F(ViewerTest, MissingFileInTheWideViewerIsReported) {
