@@ -3,6 +3,7 @@
 #include "app/main_menu.h"
 #include "data/enter_formula.h"
 #include "data/enter_matrix.h"
+#include "data/game_matrix.h"
 #include "methods/analytic_screen.h"
 #include "methods/iterative_screen.h"
 #include "methods/simplex_screen.h"
@@ -50,13 +51,16 @@ MainMenuTable MainMenuItems() {
        45,
        {
            {41, "Результат аналитического"_cp,
-            " Результат вычисления аналитическим методом"_cp, View("2x2.txt")},
+            " Результат вычисления аналитическим методом"_cp,
+            View(kAnalyticResultFile)},
            {42, "Результат итеративного"_cp,
             " Результат вычисления итеративным методом"_cp,
-            [](Console& console) { ViewIterativeResults(console, ""); }},
+            ViewIterativeResults},
            {43, "Результат симплекс"_cp,
             " Результат вычисления симплекс методом"_cp,
-            [](Console& console) { ViewWideTextFile(console, "simpl.txt"); }},
+            [](Console& console) {
+              ViewWideTextFile(console, kSimplexResultFile);
+            }},
        }},
       {{5, "Помощь"_cp,
         " Если необходимо,воспользуйтесь справочной информацией"_cp},

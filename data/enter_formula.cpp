@@ -114,7 +114,7 @@ void EnterFormula(Console& console) {
   screen.WriteAt(32, 4, formula);
 
   // A run-time error below abandons the writer, keeping the earlier file.
-  TextWriter file("danform.txt");
+  TextWriter file(kFormulaGameFile);
   for (int count : {0, nx, 0, ny})
     file.Write(FormatFixed(count, 2, 0) + " ");
   const MessageSink to_work_area = [&screen](std::string_view line) {

@@ -79,7 +79,7 @@ void EnterMatrix(Console& console) {
   } while (!ConfirmStep(console));
 
   ClearWorkArea(console);
-  WriteGameFile("Dannie.txt", game, ValueLayout::kTrailingBlank);
+  WriteGameFile(kMatrixGameFile, game, ValueLayout::kTrailingBlank);
 
   ShowEntryDone(console);
 }

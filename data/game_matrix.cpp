@@ -17,16 +17,4 @@ int StoredCount(long double count) {
       std::min<long double>(std::floor(count), GameMatrix::kMaxSize));
 }
 
-std::string_view DataFileName(DataSource source) {
-  switch (source) {
-    case DataSource::FromMatrix:
-      return "dannie.txt";
-    case DataSource::FromFormula:
-      return "danform.txt";
-    case DataSource::Leave:
-      break;
-  }
-  return {};
-}
-
 }  // namespace matgame

@@ -25,10 +25,39 @@ bool IsValidCount(long double count);
 // i = 1, 2, ... while i <= count, and never past 12.
 int StoredCount(long double count);
 
+// The files the actions leave in the working folder, each spelled here once;
+// the viewers, the printing and the actions all name them from here. Names
+// are found without regard to case: the game entered as a matrix is written
+// as "Dannie.txt" and read (and named on the screen) as "dannie.txt".
+inline constexpr std::string_view kMatrixGameFile = "Dannie.txt";
+inline constexpr std::string_view kMatrixGameReadName = "dannie.txt";
+inline constexpr std::string_view kFormulaGameFile = "danform.txt";
+inline constexpr std::string_view kReductionStepsFile = "sokr.txt";
+inline constexpr std::string_view kAnalyticResultFile = "2x2.txt";
+// Fictitious play for a number of iterations, and to an accuracy.
+inline constexpr std::string_view kIterationsResultFile = "iter.txt";
+inline constexpr std::string_view kAccuracyResultFile = "iter_toc.txt";
+inline constexpr std::string_view kSimplexResultFile = "simpl.txt";
+// The simplex method's scratch copy of its problem.
+inline constexpr std::string_view kSimplexScratchFile = "f.txt";
+// The title page's template, a program text: no title page may take its name.
+inline constexpr std::string_view kTitlePageTemplate = "tit.txt";
+
 // The answer of the data-source chooser.
 enum class DataSource : int { FromMatrix = 1, FromFormula = 2, Leave = 3 };
 
-// "dannie.txt" or "danform.txt"; empty for Leave.
-std::string_view DataFileName(DataSource source);
+// The game file a source reads: kMatrixGameReadName or kFormulaGameFile;
+// empty for Leave.
+constexpr std::string_view DataFileName(DataSource source) {
+  switch (source) {
+    case DataSource::FromMatrix:
+      return kMatrixGameReadName;
+    case DataSource::FromFormula:
+      return kFormulaGameFile;
+    case DataSource::Leave:
+      break;
+  }
+  return {};
+}
 
 }  // namespace matgame

@@ -11,8 +11,6 @@
 
 namespace matgame {
 
-inline constexpr std::string_view kAnalyticResultFile = "2x2.txt";
-
 // The solution of the game made of the first four elements of a matrix.
 // Every real here is stored as a 48-bit real.
 struct AnalyticSolution {

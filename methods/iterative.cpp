@@ -97,7 +97,8 @@ void Append(std::vector<std::string>& to, std::vector<std::string> from) {
 }  // namespace
 
 std::string_view IterativeResultFile(IterationMode mode) {
-  return mode == IterationMode::ByAccuracy ? "iter_toc.txt" : "iter.txt";
+  return mode == IterationMode::ByAccuracy ? kAccuracyResultFile
+                                           : kIterationsResultFile;
 }
 
 IterativeSolution IterateByCount(const GameMatrix& game, int count) {

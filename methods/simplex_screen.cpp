@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/game_file.h"
+#include "data/game_matrix.h"
 #include "data/read_game.h"
 #include "methods/simplex_tableau.h"
 #include "rt/cp866.h"
@@ -32,7 +33,7 @@ void SolveSimplex(Console& console) {
                  "ПРОГРАММА РЕШАЕТ ЗАДАЧИ ЛИНЕЙНОГО ПРОГРАММИРОВАНИЯ"_cp);
   screen.WriteAt(25, 3, "ДВУХ ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ !!!"_cp);
 
-  TextWriter protocol("simpl.txt");
+  TextWriter protocol(kSimplexResultFile);
   const SimplexSolution solution = SolveGameBySimplex(*game);
 
   screen.GoToXY(22, 5);

@@ -15,8 +15,6 @@ namespace matgame {
 
 namespace {
 
-constexpr std::string_view kLpFileName = "f.txt";
-
 std::string Whole(long double value) {
   return FormatFixed(value, 0, 0);
 }
@@ -175,7 +173,7 @@ SimplexEnd RunSimplexPivots(SimplexTableau& t,
 
 TextReader WriteLpFile(const GameMatrix& shifted) {
   {
-    TextWriter out(kLpFileName);
+    TextWriter out(kSimplexScratchFile);
     std::string counts;
     for (long double count : {0.0L, shifted.rows, 0.0L, shifted.columns})
       counts += FormatFixed(count, 2, 0) + " ";
@@ -196,7 +194,7 @@ TextReader WriteLpFile(const GameMatrix& shifted) {
     out.WriteLine(rhs);
     out.Commit();
   }
-  std::optional<TextReader> in = TextReader::Open(kLpFileName);
+  std::optional<TextReader> in = TextReader::Open(kSimplexScratchFile);
   if (!in)
     ThrowRunError(kFileNotFound, "WriteLpFile");
   return std::move(*in);
@@ -279,7 +277,7 @@ SimplexSolution SolveGameBySimplex(const GameMatrix& game) {
   lines.push_back(std::string("Цена игры v = "_cp) +
                   FormatFloating(s.value, 23));
 
-  EraseFile(kLpFileName);
+  EraseFile(kSimplexScratchFile);
   return s;
 }
 

@@ -12,8 +12,6 @@
 
 namespace matgame {
 
-inline constexpr std::string_view kReductionStepsFile = "sokr.txt";
-
 // The lines of the file (CP866, at most 78 columns for values the data
 // files can hold): the heading with the data file's name, the matrix as
 // entered, one line per removal, the matrix that remains, and a warning

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/game_matrix.h"
 #include "kit/screen.h"
 #include "rt/cp866.h"
 #include "rt/printer.h"
@@ -27,13 +28,13 @@ std::optional<std::string_view> ChooseResultFile(Console& console) {
   for (;;) {
     switch (ChooseResultsToPrint(console)) {
       case 1:
-        return "2x2.txt";
+        return kAnalyticResultFile;
       case 2:
         switch (ChooseIterResults(console)) {
           case 1:
-            return "iter.txt";
+            return kIterationsResultFile;
           case 2:
-            return "iter_toc.txt";
+            return kAccuracyResultFile;
           default: {
             // Off with both choosers; the first one is drawn again.
             Screen& screen = console.screen();
@@ -46,7 +47,7 @@ std::optional<std::string_view> ChooseResultFile(Console& console) {
         }
         break;
       case 3:
-        return "simpl.txt";
+        return kSimplexResultFile;
       default:
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "data/game_matrix.h"
 #include "kit/line_input.h"
 #include "kit/screen.h"
 #include "reports/printing.h"
@@ -17,7 +18,6 @@ namespace matgame {
 
 namespace {
 
-constexpr std::string_view kTemplateName = "tit.txt";
 constexpr std::size_t kTemplateLines = 58;
 constexpr std::size_t kTemplateLineLimit = 80;
 
@@ -108,7 +108,7 @@ TitleFileNameCheck CheckTitleFileName(std::string_view name) {
   if (name.find_first_of("/\\") != std::string_view::npos || name == "." ||
       name == "..")
     return TitleFileNameCheck::kHasFolder;
-  if (SameFileName(name, kTemplateName))
+  if (SameFileName(name, kTitlePageTemplate))
     return TitleFileNameCheck::kIsTemplate;
   return TitleFileNameCheck::kOk;
 }
@@ -152,7 +152,7 @@ void MakeTitlePage(Console& console) {
   // The name is typed in CP866; the folder shows it as the user typed it.
   const std::string file_name = Cp866ToUtf8(name);
   {
-    std::optional<TextReader> tmpl = OpenProgramText(kTemplateName);
+    std::optional<TextReader> tmpl = OpenProgramText(kTitlePageTemplate);
     if (!tmpl)
       ThrowRunError(kFileNotFound, "MakeTitlePage");
     TextWriter out(file_name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "data/game_matrix.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
 #include "rt/cp866.h"
@@ -386,19 +387,17 @@ void ViewWideTextFile(Console& console, std::string_view name) {
   LeaveToMenu(console);
 }
 
-void ViewIterativeResults(Console& console, std::string_view name) {
-  std::string file(name);
+void ViewIterativeResults(Console& console) {
   for (;;) {
     ShowShortTitleScreen(console);
     const MenuKey choice = ChooseIterResults(console);
     if (choice == 1) {
-      file = "iter.txt";
+      ShowTextFile(console, kIterationsResultFile);
     } else if (choice == 2) {
-      file = "iter_toc.txt";
+      ShowTextFile(console, kAccuracyResultFile);
     } else {
       break;
     }
-    ShowTextFile(console, file);
   }
   LeaveToMenu(console);
 }

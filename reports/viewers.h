@@ -99,8 +99,7 @@ void ViewTextFile(Console& console, std::string_view name);
 // stands at the right of the work area's upper frame.
 void ViewWideTextFile(Console& console, std::string_view name);
 // Asks with ChooseIterResults for "iter.txt" or "iter_toc.txt", shows it as
-// ViewTextFile does and asks again, until the chooser's exit item. `name`
-// is only the starting value of the name the chooser sets.
-void ViewIterativeResults(Console& console, std::string_view name);
+// ViewTextFile does and asks again, until the chooser's exit item.
+void ViewIterativeResults(Console& console);
 
 }  // namespace matgame

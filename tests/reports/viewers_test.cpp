@@ -575,7 +575,7 @@ INSTANTIATE_TEST_SUITE_P(
         PagedViewer{"Text", "d2.txt",
                     [](Console& c) { ViewTextFile(c, "d2.txt"); }, ""},
         PagedViewer{"Iterative", "iter.txt",
-                    [](Console& c) { ViewIterativeResults(c, ""); }, "\r"},
+                    [](Console& c) { ViewIterativeResults(c); }, "\r"},
         PagedViewer{"Wide", "simpl.txt",
                     [](Console& c) { ViewWideTextFile(c, "simpl.txt"); }, ""}),
     [](const auto& param_info) { return std::string(param_info.param.label); });
@@ -648,7 +648,7 @@ TEST_F(ViewerTest, IterativeViewerGoesBackToItsChooserUntilTheExitItem) {
   backend.Type("\r\x1b");
   Keys({kScanDown, kScanDown});  // the exit item
   backend.Type("\r");
-  ViewIterativeResults(console, "");
+  ViewIterativeResults(console);
 
   const auto& frames = backend.frames;
   // The chooser on the short title, then iter.txt, the chooser again, ...
@@ -664,7 +664,7 @@ TEST_F(ViewerTest, IterativeViewerShowsTheChosenNameAndTheChooserAfterEsc) {
   WriteBytes("iter_toc.txt", NumberedLines(1));
   Keys({kScanDown});
   backend.Type("\r\x1b");
-  RunUntilKeysEnd([&] { ViewIterativeResults(console, "ignored.txt"); });
+  RunUntilKeysEnd([&] { ViewIterativeResults(console); });
   const Screen& shown = backend.shown();
   // After Esc: the chooser again, over the short title.
   EXPECT_EQ(TextAt(shown, 17, kChooserRow, 49),
@@ -680,7 +680,7 @@ TEST_F(ViewerTest, IterativeViewerLongTitleNamesTheChosenFile) {
   WriteBytes("iter_toc.txt", NumberedLines(1));
   Keys({kScanDown});
   backend.Type("\r");
-  RunUntilKeysEnd([&] { ViewIterativeResults(console, ""); });
+  RunUntilKeysEnd([&] { ViewIterativeResults(console); });
   EXPECT_EQ(Trimmed(TextAt(backend.shown(), 2, 2, 78)),
             "   П Р О С М О Т Р   Р Е З У Л Ь Т А Т О В.           Ф А Й Л  "
             ":iter_toc.txt");
@@ -691,7 +691,7 @@ TEST_F(ViewerTest, MissingIterTocIsReportedAndTheChooserComesBack) {
   Keys({kScanDown});
   backend.Type("\r");
   backend.Type("x");  // the key the message box waits for
-  RunUntilKeysEnd([&] { ViewIterativeResults(console, ""); });
+  RunUntilKeysEnd([&] { ViewIterativeResults(console); });
 
   // Keys: Down and Enter in the chooser, "x" for the box, then the chooser.
   ASSERT_EQ(backend.frames.size(), 4u);
