@@ -106,7 +106,7 @@ std::optional<std::string> MissingForPrivateDaemon() {
     return "cupsd's PDF backend runs only as root";
   for (const char* path : {kCupsd, kCupsPdfBackend, kCupsPdfConf})
     if (!fs::exists(path))
-      return std::string(path) + " is missing (tools/debian-packages.txt)";
+      return std::string(path) + " is missing (tools/packages-test.txt)";
   if (RunProgram({"pdfinfo", "-v"}, "/dev/null") == 127)
     return "pdfinfo is missing (poppler-utils)";
   if (RunProgram({"unshare", "-m", "true"}, "/dev/null") != 0)
