@@ -7,6 +7,7 @@
 
 #include "rt/cp866.h"
 #include "rt/run_error.h"
+#include "ui/palette.h"
 #include "ui/run_error_box.h"
 #include "ui/screen_layout.h"
 
@@ -14,8 +15,6 @@ namespace matgame {
 
 namespace {
 
-constexpr MenuColors kMainMenuColors = {0x17, 0x2E, 0x1F, 0x7E,
-                                        0x1E, 0x1F, 0x38, 0x38};
 constexpr int kHelpRow = 24;
 
 void OpenMenuLevel(Menu& menu, int xl, int yl, MenuOrientation orientation) {
@@ -37,7 +36,7 @@ void ShowSplash(Console& console) {
                   {20, 4, "Лабораторная работа"_cp},
                   {14, 7, "По курсу : МОДЕЛИРОВАНИЕ СИСТЕМ"_cp},
                   {27, 12, "1994"_cp}},
-                 {7, 1, 0x7F, 0x7F});
+                 kSplashBox);
   console.Delay(3000);
   ResetScreen(console);
   console.screen().ClearWindow();

@@ -13,6 +13,7 @@
 #include "rt/number_text.h"
 #include "rt/real48.h"
 #include "rt/text_file.h"
+#include "ui/palette.h"
 #include "ui/screen_layout.h"
 
 namespace matgame {
@@ -20,7 +21,6 @@ namespace matgame {
 namespace {
 
 constexpr std::string_view kDefaultFormula = "F(x)=(X+Y)";
-constexpr std::uint8_t kFieldAttr = 0x3E;
 constexpr int kFormulaWidth = 40;
 constexpr int kCountRow = 8;
 constexpr int kValueRow = 14;
@@ -32,7 +32,7 @@ using Values = std::array<long double, GameMatrix::kMaxSize + 1>;
 // Edits a count until it is 0..12 (a larger one would not fit the game's
 // storage nor its value fields the screen); false on Esc.
 bool EditCount(Console& console, std::string_view prompt, int& count) {
-  const FieldSpec field{prompt, kCountRow, 10, 2, kFieldAttr, kFieldAttr};
+  const FieldSpec field{prompt, kCountRow, 10, 2, kWorkAreaAttr, kWorkAreaAttr};
   for (;;) {
     if (!EditInteger(console, field, count))
       return false;
@@ -50,7 +50,7 @@ bool EnterValues(Console& console,
                  Values& values) {
   Screen& screen = console.screen();
   do {
-    ShowStatusLine(console, 15, 4, kEntryStatus);
+    ShowStatusLine(console, kStatusBackground, kStatusColor, kEntryStatus);
     ClearWorkArea(console);
     count = 0;
     if (!EditCount(console, count_prompt, count))
@@ -58,8 +58,8 @@ bool EnterValues(Console& console,
     values.fill(0);
     screen.WriteAt(10, 6, label);
     for (int i = 1; i <= count; ++i) {
-      const FieldSpec field{" ", kValueRow,  8 + 6 * (i - 1),
-                            3,   kFieldAttr, kFieldAttr};
+      const FieldSpec field{" ", kValueRow,     8 + 6 * (i - 1),
+                            3,   kWorkAreaAttr, kWorkAreaAttr};
       if (!EditReal(console, field, values[static_cast<std::size_t>(i)],
                     kValueDecimals))
         return false;
@@ -87,13 +87,13 @@ void EnterFormula(Console& console) {
   // Esc leaves at once; the main menu loop clears the screen.
   std::string formula;
   do {
-    ShowStatusLine(console, 15, 4, kEntryStatus);
+    ShowStatusLine(console, kStatusBackground, kStatusColor, kEntryStatus);
     ClearWorkArea(console);
     screen.WriteLine(
         "                      ВВЕДИТЕ ФОРМУЛУ СЛЕДУЮЩИМ ОБРАЗОМ :"_cp);
     formula = kDefaultFormula;
-    const FieldSpec field{"Формула ==> "_cp, 7,          10,
-                          kFormulaWidth,     kFieldAttr, kFieldAttr};
+    const FieldSpec field{
+        "Формула ==> "_cp, 7, 10, kFormulaWidth, kWorkAreaAttr, kWorkAreaAttr};
     if (!EditText(console, field, formula))
       return;
   } while (!ConfirmStep(console));

@@ -5,13 +5,13 @@
 #include "data/game_matrix.h"
 #include "kit/field_editor.h"
 #include "rt/cp866.h"
+#include "ui/palette.h"
 #include "ui/screen_layout.h"
 
 namespace matgame {
 
 namespace {
 
-constexpr std::uint8_t kFieldAttr = 0x3E;
 constexpr int kShownDecimals = 2;
 
 // Edits a count until it is a whole number 0..12; false on Esc.
@@ -19,7 +19,7 @@ bool EditCount(Console& console,
                std::string_view prompt,
                int row,
                long double& count) {
-  const FieldSpec field{prompt, row, 11, 2, kFieldAttr, kFieldAttr};
+  const FieldSpec field{prompt, row, 11, 2, kWorkAreaAttr, kWorkAreaAttr};
   for (;;) {
     if (!EditReal(console, field, count, kShownDecimals))
       return false;
@@ -41,14 +41,15 @@ int ElementColumn(int j, int columns) {
 
 void EnterMatrix(Console& console) {
   Screen& screen = console.screen();
-  ShowStatusLine(console, 15, 4, "<Enter> - Ввод.."_cp);
+  ShowStatusLine(console, kStatusBackground, kStatusColor,
+                 "<Enter> - Ввод.."_cp);
   ShowTitle(console, 19, "В В О Д   Д А Н Н Ы Х   М А Т Р И Ц Е Й"_cp);
   ClearWorkArea(console);
 
   GameMatrix game;
 
   do {
-    ShowStatusLine(console, 15, 4, kEntryStatus);
+    ShowStatusLine(console, kStatusBackground, kStatusColor, kEntryStatus);
     ClearWorkArea(console);
     if (!EditCount(console, "Введите количество строк       : "_cp, 6,
                    game.rows) ||
@@ -62,14 +63,14 @@ void EnterMatrix(Console& console) {
   const int rows = game.RowCount();
   const int columns = game.ColumnCount();
   do {
-    ShowStatusLine(console, 15, 4, kEntryStatus);
+    ShowStatusLine(console, kStatusBackground, kStatusColor, kEntryStatus);
     ClearWorkArea(console);
     screen.WriteAt(25, 1, "Введите элементы матрицы    : "_cp);
     for (int i = 1; i <= rows; ++i) {
       for (int j = 1; j <= columns; ++j) {
         const FieldSpec field{
             " ", ElementRow(i, rows), ElementColumn(j, columns),
-            5,   kFieldAttr,          kFieldAttr};
+            5,   kWorkAreaAttr,       kWorkAreaAttr};
         if (!EditReal(console, field, game.a[i][j], kShownDecimals)) {
           LeaveToMenu(console);
           return;

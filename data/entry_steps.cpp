@@ -1,6 +1,7 @@
 #include "data/entry_steps.h"
 
 #include "rt/cp866.h"
+#include "ui/palette.h"
 #include "ui/screen_layout.h"
 
 namespace matgame {
@@ -16,7 +17,7 @@ void ReportBadCount(Console& console) {
 }
 
 void ShowEntryDone(Console& console) {
-  ShowStatusLine(console, 15, 4, kConfirmStatus);
+  ShowStatusLine(console, kStatusBackground, kStatusColor, kConfirmStatus);
   console.screen().ClearWindow();
   ShowMessageBox(console, {15, 22, 65, 22},
                  {{5, 1, "Ввод данных завершен.Нажмите любую клавишу..."_cp}},

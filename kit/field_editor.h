@@ -13,12 +13,12 @@
 namespace matgame {
 
 struct FieldSpec {
-  std::string_view prompt;  // CP866
-  int row = 1;              // absolute screen row of the prompt
-  int column = 1;           // absolute screen column of the prompt
-  int width = 1;            // the field starts right after the prompt
-  std::uint8_t prompt_attr = 0x3E;
-  std::uint8_t field_attr = 0x3E;
+  std::string_view prompt;   // CP866
+  int row = 1;               // absolute screen row of the prompt
+  int column = 1;            // absolute screen column of the prompt
+  int width = 1;             // the field starts right after the prompt
+  std::uint8_t prompt_attr;  // the caller's colours
+  std::uint8_t field_attr;
 };
 
 // Each editor returns true when the user accepted a value with Enter and

@@ -9,6 +9,7 @@
 #include "methods/iterative.h"
 #include "rt/cp866.h"
 #include "rt/text_file.h"
+#include "ui/palette.h"
 #include "ui/screen_layout.h"
 
 namespace matgame {
@@ -32,14 +33,7 @@ void RefuseEntry(Console& console, int column, std::string_view message) {
 }
 
 FieldSpec EntryField(std::string_view prompt, int width) {
-  FieldSpec field;
-  field.prompt = prompt;
-  field.row = 6;
-  field.column = 11;
-  field.width = width;
-  field.prompt_attr = 0x3E;
-  field.field_attr = 0x3E;
-  return field;
+  return {prompt, 6, 11, width, kWorkAreaAttr, kWorkAreaAttr};
 }
 
 // Runs the entry until a value is confirmed; nothing when the user leaves
@@ -103,7 +97,7 @@ void SolveIterative(Console& console) {
     file.WriteLine(line);
 
   screen.ClearWindow();
-  ShowStatusLine(console, 15, 4, kEntryStatus);
+  ShowStatusLine(console, kStatusBackground, kStatusColor, kEntryStatus);
   std::optional<IterativeSolution> solution;
   if (mode == IterationMode::ByCount) {
     if (const std::optional<int> count = EnterCount(console))

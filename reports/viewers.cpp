@@ -8,6 +8,7 @@
 #include "kit/screen.h"
 #include "rt/cp866.h"
 #include "rt/program_files.h"
+#include "ui/palette.h"
 #include "ui/screen_layout.h"
 
 namespace matgame {
@@ -30,7 +31,7 @@ constexpr int kScrollRow = LineStore::kWindowRows + 1;
 constexpr int kStepMs = 20;
 
 void ShowStatus(Console& console, std::string_view text) {
-  ShowStatusLine(console, 15, 4, text);
+  ShowStatusLine(console, kStatusBackground, kStatusColor, text);
 }
 
 // Where the position is shown: a row of a frame (the title bar's lower one,
@@ -40,8 +41,8 @@ struct PositionPlace {
   int row;
   std::uint8_t attr;
 };
-constexpr PositionPlace kTitleFramePlace = {3, 0x7F};
-constexpr PositionPlace kWorkFramePlace = {4, 0x3E};
+constexpr PositionPlace kTitleFramePlace = {3, kTitleBarFrameAttr};
+constexpr PositionPlace kWorkFramePlace = {4, kWorkAreaAttr};
 // The frame columns the position may cover, redrawn before each showing.
 constexpr int kPositionFirstColumn = 40;
 constexpr int kPositionLastColumn = 78;

@@ -1,4 +1,5 @@
 #include "ui/screen_layout.h"
+#include "ui/palette.h"
 
 #include <string>
 
@@ -11,8 +12,6 @@ namespace {
 // The tone of a question box.
 constexpr int kQuestionToneMs = 80;
 
-constexpr MenuColors kChooserColors = {0x7F, 0x7F, 0x70, 0x3E,
-                                       0x71, 0x71, 0x38, 0x38};
 // Below the screen: the choosers show no help line.
 constexpr int kChooserHelpRow = 26;
 
@@ -48,16 +47,17 @@ void ResetScreen(Console& console) {
   Screen& screen = console.screen();
   screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
   screen.ClearWindow();
-  screen.SetTextColor(0xBB);
-  screen.SetTextBackground(0xBB);
+  screen.SetTextColor(kDesktopColor);
+  screen.SetTextBackground(kDesktopColor);
 }
 
 void ShowWorkArea(Console& console) {
   Screen& screen = console.screen();
-  screen.DrawFrame(1, 4, 80, 24, kSystemFrame, 0x3E, 0x3E, "");
+  screen.DrawFrame(1, 4, 80, 24, kSystemFrame, kWorkAreaAttr, kWorkAreaAttr,
+                   "");
   screen.SetWindow(2, 5, 79, 23);
-  screen.SetTextBackground(11);
-  screen.SetTextColor(14);
+  screen.SetTextBackground(kWorkAreaBackground);
+  screen.SetTextColor(kWorkAreaColor);
 }
 
 void ShowStatusLine(Console& console,
@@ -94,7 +94,8 @@ void ShowTitle(Console& console,
                int column,
                std::string_view text,
                std::string_view file_name) {
-  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
+  ShowTitleBar(console, kTitleBarBackground, kTitleBarColor, kTitleBarFrameAttr,
+               kTitleBarFrameAttr);
   Screen& screen = console.screen();
   screen.WriteAt(column, 1, text);
   screen.Write(file_name);
@@ -109,8 +110,8 @@ void ShowOpening(Console& console, int column, std::string_view title) {
 void ToWholeScreen(Console& console) {
   Screen& screen = console.screen();
   screen.SetWindow(1, 1, Screen::kWidth, Screen::kHeight);
-  screen.SetTextColor(7);
-  screen.SetTextBackground(0);
+  screen.SetTextColor(kPlainColor);
+  screen.SetTextBackground(kPlainBackground);
 }
 
 void LeaveToMenu(Console& console) {
@@ -130,8 +131,8 @@ void OpenShadowBox(Console& console,
                    std::uint8_t frame_attr) {
   Screen& screen = console.screen();
   screen.SetWindow(x1 + 1, y1, x2 + 3, y2 + 2);
-  screen.SetTextColor(0x38);
-  screen.SetTextBackground(0x38);
+  screen.SetTextColor(kShadowAttr);
+  screen.SetTextBackground(kShadowAttr);
   screen.ClearWindow();
   screen.DrawFrame(x1 - 1, y1 - 1, x2 + 1, y2 + 1, kSystemFrame, frame_attr,
                    header_attr, "");
@@ -199,7 +200,7 @@ void ReportMissingFile(Console& console) {
 }
 
 bool ConfirmStep(Console& console) {
-  ShowStatusLine(console, 15, 4, kConfirmStatus);
+  ShowStatusLine(console, kStatusBackground, kStatusColor, kConfirmStatus);
   const KeyPress key =
       AskInBox(console, {55, 17, 75, 17}, {{3, 1, "Нажмите клавишу..."_cp}});
   std::uint8_t ch = key.ch;

@@ -10,13 +10,14 @@
 #include "kit/console.h"
 #include "kit/menu.h"
 #include "rt/cp866.h"
+#include "ui/palette.h"
 
 namespace matgame {
 
-// Window := whole screen; clear it; then attribute 0xBB.
+// Window := whole screen; clear it; then the desktop's colours.
 void ResetScreen(Console& console);
-// Frame (1,4)-(80,24) in 0x3E; window (2,5)-(79,23), yellow on cyan; not
-// cleared.
+// Frame (1,4)-(80,24) and window (2,5)-(79,23) in the work area's colours;
+// not cleared.
 void ShowWorkArea(Console& console);
 // The status lines of an entry step and of its confirmation.
 inline constexpr std::string_view kEntryStatus =
@@ -61,21 +62,6 @@ void OpenShadowBox(Console& console,
                    int color,
                    std::uint8_t header_attr,
                    std::uint8_t frame_attr);
-
-// The colours of a shadow box: background and text colour of the inside,
-// then the header and frame attributes.
-struct BoxColors {
-  int background;
-  int color;
-  std::uint8_t header_attr;
-  std::uint8_t frame_attr;
-};
-// Yellow on red: refusals and warnings.
-inline constexpr BoxColors kWarningBox = {4, 14, 0x4E, 0x4E};
-// White on magenta: questions and the closing boxes.
-inline constexpr BoxColors kPromptBox = {5, 15, 0x5F, 0x5F};
-// Black on light grey: notices.
-inline constexpr BoxColors kNoticeBox = {7, 0, 0x7F, 0x7F};
 
 // A text of a message box at (x, y) of its inner rectangle.
 struct BoxLine {
