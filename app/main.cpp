@@ -1,6 +1,6 @@
-// Handles the command line, else chooses the terminal back end and runs the
-// main program; a run-time error raised before the menu exists becomes its
-// report and exit code after the terminal is restored.
+// Handles the command line, else chooses the back ends (the terminal, the
+// print spooler) and runs the main program; a run-time error raised before the
+// menu exists becomes its report and exit code after the terminal is restored.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/main_menu.h"
+#include "kit/spooler/cups_printer.h"
 #include "kit/terminal/terminal_backend.h"
 #include "rt/run_error.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
                               std::getenv("LANG"))};
   if (const auto code = RunCommandLine(args, MainSubcommands(), io))
     return *code;
+  SetPrinterDeviceFactory(OpenCupsPrinter);
   try {
     int code;
     {

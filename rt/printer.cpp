@@ -1,8 +1,5 @@
 #include "rt/printer.h"
 
-#include <cups/cups.h>
-
-#include <csignal>
 #include <string>
 #include <utility>
 
@@ -14,80 +11,15 @@ namespace matgame {
 namespace {
 
 constexpr const char* kWhere = "PRN";
-constexpr const char* kJobTitle = "matgame";
-constexpr int kConnectTimeoutMs = 10000;
 
-[[noreturn]] void DeviceWriteFault() {
-  ThrowRunError(kDeviceWriteFault, kWhere);
-}
-
-// A job on the default destination of the spooler that CUPS names (its own
-// settings, CUPS_SERVER included). The job is created at the first line, so
-// a print of nothing sends nothing; each line is flushed to the spooler as
-// it is written.
-class SpoolerDevice : public PrinterDevice {
+// "PRN" when the program has no printer back end.
+class NoDevice : public PrinterDevice {
  public:
-  SpoolerDevice() {
-    // A spooler that drops the connection must give an error, not end the
-    // program by a signal.
-    old_sigpipe_ = std::signal(SIGPIPE, SIG_IGN);
+  bool Write(std::string_view) override { return false; }
+  bool Finish() override { return false; }
+  std::string FailureReason() const override {
+    return std::string("Печать невозможна: принтер не подключён"_cp);
   }
-
-  ~SpoolerDevice() override {
-    if (job_ != 0 && !finished_)
-      cupsCancelJob2(http_, dest_name_.c_str(), job_, 0);
-    if (http_ != nullptr)
-      httpClose(http_);
-    std::signal(SIGPIPE, old_sigpipe_);
-  }
-
-  SpoolerDevice(const SpoolerDevice&) = delete;
-  SpoolerDevice& operator=(const SpoolerDevice&) = delete;
-
-  void Write(std::string_view utf8) override {
-    if (finished_)
-      DeviceWriteFault();
-    if (job_ == 0)
-      StartJob();
-    if (cupsWriteRequestData(http_, utf8.data(), utf8.size()) !=
-            HTTP_STATUS_CONTINUE ||
-        httpFlushWrite(http_) < 0)
-      DeviceWriteFault();
-  }
-
-  void Close() override {
-    if (job_ == 0 || finished_)
-      return;
-    finished_ = true;
-    if (cupsFinishDocument(http_, dest_name_.c_str()) >
-        IPP_STATUS_OK_EVENTS_COMPLETE)
-      DeviceWriteFault();
-  }
-
- private:
-  void StartJob() {
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
-                         cupsEncryption(), 1, kConnectTimeoutMs, nullptr);
-    if (http_ == nullptr)
-      DeviceWriteFault();
-    cups_dest_t* dest = cupsGetNamedDest(http_, nullptr, nullptr);
-    if (dest == nullptr)
-      DeviceWriteFault();
-    dest_name_ = dest->name;
-    cupsFreeDests(1, dest);
-    job_ = cupsCreateJob(http_, dest_name_.c_str(), kJobTitle, 0, nullptr);
-    if (job_ == 0)
-      DeviceWriteFault();
-    if (cupsStartDocument(http_, dest_name_.c_str(), job_, kJobTitle,
-                          CUPS_FORMAT_TEXT, 1) != HTTP_STATUS_CONTINUE)
-      DeviceWriteFault();
-  }
-
-  http_t* http_ = nullptr;
-  std::string dest_name_;
-  int job_ = 0;
-  bool finished_ = false;
-  void (*old_sigpipe_)(int) = SIG_DFL;
 };
 
 PrinterDeviceFactory& InstalledFactory() {
@@ -95,11 +27,30 @@ PrinterDeviceFactory& InstalledFactory() {
   return factory;
 }
 
-}  // namespace
-
-std::unique_ptr<PrinterDevice> OpenSpoolerDevice() {
-  return std::make_unique<SpoolerDevice>();
+[[noreturn]] void DeviceFault(const PrinterDevice& device) {
+  ThrowRunError(kDeviceWriteFault, kWhere, device.FailureReason());
 }
+
+// The line as UTF-8 for paper: control codes come out as their screen
+// glyphs, so no escape sequence reaches the printer, except the two that
+// mean layout on paper: a form feed starts a new page, a tab is a tab.
+std::string PrintedText(std::string_view cp866) {
+  std::string out;
+  out.reserve(cp866.size() * 2 + 1);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= cp866.size(); ++i) {
+    if (i < cp866.size() && cp866[i] != '\f' && cp866[i] != '\t')
+      continue;
+    out += Cp866ToUtf8(cp866.substr(start, i - start));
+    if (i < cp866.size())
+      out.push_back(cp866[i]);
+    start = i + 1;
+  }
+  out.push_back('\n');
+  return out;
+}
+
+}  // namespace
 
 PrinterDeviceFactory SetPrinterDeviceFactory(PrinterDeviceFactory factory) {
   return std::exchange(InstalledFactory(), std::move(factory));
@@ -110,24 +61,28 @@ Printer::Printer(std::unique_ptr<PrinterDevice> device)
 
 Printer Printer::Open() {
   const PrinterDeviceFactory& factory = InstalledFactory();
-  return Printer(factory ? factory() : OpenSpoolerDevice());
+  std::unique_ptr<PrinterDevice> device;
+  if (factory)
+    device = factory();
+  if (!device)
+    device = std::make_unique<NoDevice>();
+  return Printer(std::move(device));
 }
 
 void Printer::WriteLine(std::string_view cp866) {
   if (!device_)
     ThrowRunError(kFileNotOpen, kWhere);
-  // Control codes come out as their screen glyphs: only text reaches the
-  // spooler, never a form feed or an escape sequence.
-  std::string line = Cp866ToUtf8(cp866);
-  line += '\n';
-  device_->Write(line);
+  if (!device_->Write(PrintedText(cp866)))
+    DeviceFault(*device_);
 }
 
 void Printer::Close() {
   if (!device_)
     return;
+  // Destroyed on the way out whatever happens: a failed job is cancelled.
   std::unique_ptr<PrinterDevice> device = std::move(device_);
-  device->Close();
+  if (!device->Finish())
+    DeviceFault(*device);
 }
 
 }  // namespace matgame

@@ -1,34 +1,38 @@
 // The printer device "PRN". The program writes CP866 lines to it; each line
-// reaches the machine's print spooler (its default destination) as UTF-8
-// text the moment it is written. No heading, page break or form feed is
-// ever added.
+// reaches the printer back end as UTF-8 text the moment it is written. No
+// heading, page break or form feed is ever added; a form feed or a tab in a
+// line is sent as itself.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace matgame {
 
-// Where printed text goes: the spooler, or a stand-in installed by a test.
-// Receives UTF-8 bytes only, one call per printed line (its end included).
+// A printer back end: the machine's spooler (chosen by the main program) or
+// a recorder installed by a test.
 class PrinterDevice {
  public:
+  // A device destroyed before Finish succeeded cancels its job, so nothing
+  // half printed stays queued.
   virtual ~PrinterDevice() = default;
-  virtual void Write(std::string_view utf8) = 0;
-  // Ends the print job. A device destroyed without Close abandons the job.
-  virtual void Close() = 0;
+  // Sends one printed line (UTF-8, its end included). False when the line
+  // could not be sent; FailureReason says why.
+  virtual bool Write(std::string_view utf8) = 0;
+  // Ends the job. False when the job failed.
+  virtual bool Finish() = 0;
+  // Why the last Write or Finish failed, in plain Russian words (CP866),
+  // naming the device and the back end's own message where there is one.
+  virtual std::string FailureReason() const = 0;
 };
 
 using PrinterDeviceFactory = std::function<std::unique_ptr<PrinterDevice>()>;
 
-// The device of the spooler's default destination. Nothing is sent before
-// the first Write, which creates the job: no spooler, no destination or a
-// refused job is run-time error 160, as is any later refusal.
-std::unique_ptr<PrinterDevice> OpenSpoolerDevice();
-
-// Replaces the device "PRN" opens (tests install a recorder); an empty
-// factory restores the spooler. Returns the factory in force before.
+// Installs the device "PRN" opens; an empty factory leaves "PRN" without a
+// device, so that printing is error 160. Returns the factory in force
+// before.
 PrinterDeviceFactory SetPrinterDeviceFactory(PrinterDeviceFactory factory);
 
 // "PRN" opened for writing, like a text file.
@@ -37,7 +41,8 @@ class Printer {
   // Opens the device of the factory in force.
   static Printer Open();
 
-  // `cp866`, turned into UTF-8, then a line end (LF).
+  // `cp866`, turned into UTF-8, then a line end (LF). A device that fails
+  // is run-time error 160 with the device's reason.
   void WriteLine(std::string_view cp866);
   // Ends the job; later writes are run-time error 103.
   void Close();

@@ -21,6 +21,18 @@ def open_report_item(s, down):
     s.keys(*(["Down"] * down), "Enter")
 
 
+def close_error_box_and_leave(s):
+    """From the run-time error box back to the report menu, then out."""
+    s.wait_for("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ...")
+    s.keys("Enter")
+    s.wait_for(" Формирование отчета", x=1, y=24)
+    s.wait_gone("Ошибка выполнения")
+    s.escape()
+    s.keys("End", "Enter")
+    assert s.wait_exit() == 1
+    s.assert_terminal_restored()
+
+
 def test_title_page_from_the_shipped_template(s):
     open_report_item(s, 0)
     s.wait_for("Имя выходного файла (любое)==>", x=16, y=7)
@@ -63,15 +75,25 @@ def test_no_spooler_is_error_160_then_the_menu(s):
     s.wait_for("Подготовьте принтер для печати и нажмите <ENTER>", x=16, y=11)
     s.keys("Enter")
     s.wait_for("Ошибка выполнения 160 (PRN)")
-    s.wait_for("НАЖМИТЕ ЛЮБУЮ КЛАВИШУ...")
-    s.keys("Enter")
-    s.wait_for(" Формирование отчета", x=1, y=24)
-    s.wait_gone("Ошибка выполнения")
+    s.wait_for("нет связи со службой печати")
+    close_error_box_and_leave(s)
     assert s.read_file("2x2.txt") == "Цена игры\r\n".encode("cp866")
-    s.escape()
-    s.keys("End", "Enter")
-    assert s.wait_exit() == 1
-    s.assert_terminal_restored()
+
+
+# The spooler library is loaded only when a print starts; here the one the
+# loader finds first is not a library at all.
+@session(env={"LD_LIBRARY_PATH": "."},
+         files={"libcups.so.2": b"", "d3.txt": b"text\r\n"})
+def test_spooler_library_that_cannot_be_loaded_is_a_box(s):
+    open_report_item(s, 1)
+    s.wait_for("Вывести на печать ? (Y/N)", x=26, y=7)
+    s.type("y")
+    s.wait_for("Подготовьте принтер для печати и нажмите <ENTER>", x=16, y=10)
+    s.keys("Enter")
+    s.wait_for("Ошибка выполнения 160 (PRN)")
+    s.wait_for("Печать невозможна: не загружается")
+    s.wait_for("libcups.so.2")
+    close_error_box_and_leave(s)
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@ ALLOWED = {
     "reports": ACTION_BASE + ("reports/",),
 }
 CURSES = re.compile(r'#\s*include\s*[<"](n?cursesw?/)?(n?curses|curses|term|ncursesw?/\w+)\.h[>"]')
+CUPS = re.compile(r'#\s*include\s*[<"]cups/')
 LOCAL = re.compile(r'#\s*include\s*"([^"]+)"')
 
 errors = []
@@ -30,15 +31,18 @@ for folder in list(ALLOWED) + ["app"]:
             path = os.path.join(dirpath, name)
             rel = os.path.relpath(path, ROOT)
             in_terminal = rel.startswith("kit/terminal/")
+            in_spooler = rel.startswith("kit/spooler/")
             with open(path, encoding="utf-8") as f:
                 for number, line in enumerate(f, 1):
                     if CURSES.search(line) and not in_terminal:
                         errors.append(f"{rel}:{number}: ncurses outside kit/terminal/")
+                    if CUPS.search(line):
+                        errors.append(f"{rel}:{number}: the spooler back end loads CUPS itself; no CUPS header")
                     m = LOCAL.search(line)
                     if not m or folder == "app":
                         continue
                     target = m.group(1)
-                    if target.startswith("kit/terminal/") and not in_terminal:
+                    if target.startswith(("kit/terminal/", "kit/spooler/")) and not (in_terminal or in_spooler):
                         errors.append(f"{rel}:{number}: only app/ chooses a back end")
                     elif not target.startswith(ALLOWED[folder]):
                         errors.append(f"{rel}:{number}: {folder}/ must not include {target}")

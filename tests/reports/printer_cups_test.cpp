@@ -27,6 +27,7 @@
 
 #include "kit/console.h"
 #include "kit/headless/headless_backend.h"
+#include "kit/spooler/cups_printer.h"
 #include "reports/printing.h"
 #include "reports/title_page.h"
 #include "rt/cp866.h"
@@ -42,6 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::ErrorCodeOf;
+using testing::ErrorReasonOf;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -118,7 +120,8 @@ std::optional<std::string> MissingForPrivateDaemon() {
 class PrivateCups {
  public:
   // A daemon with nothing configured; AddPdfQueue makes a default queue.
-  PrivateCups() : root_(MakeRoot()) {
+  // `settings`: more lines of cupsd.conf.
+  explicit PrivateCups(const std::string& settings = "") : root_(MakeRoot()) {
     for (const char* sub :
          {"etc", "spool", "cache", "state", "log", "pdf", "pdf-spool"})
       fs::create_directory(root_ / sub);
@@ -131,7 +134,8 @@ class PrivateCups {
               "\n"
               "LogLevel debug\nBrowsing No\nWebInterface No\n"
               "DefaultAuthType None\n"
-              "PreserveJobFiles Yes\nPreserveJobHistory Yes\n"
+              "PreserveJobFiles Yes\nPreserveJobHistory Yes\n" +
+              settings +
               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
               "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
               "    Allow all\n  </Limit>\n</Policy>\n");
@@ -280,6 +284,10 @@ std::string MachineCupsSettings() {
 
 class SpoolerTest : public ::testing::Test {
  protected:
+  SpoolerTest() : before_(SetPrinterDeviceFactory(OpenCupsPrinter)) {}
+  ~SpoolerTest() override { SetPrinterDeviceFactory(before_); }
+
+  PrinterDeviceFactory before_;
   TempDir dir;
   HeadlessBackend backend;
   Console console{backend};
@@ -345,6 +353,24 @@ TEST_F(SpoolerTest, ShippedTitlePageIsOnePage) {
   EXPECT_EQ(cups.PdfPages(), 1) << cups.Log();
 }
 
+// A form feed in the text starts a new sheet; a tab reaches the spooler as
+// a tab.
+TEST_F(SpoolerTest, FormFeedStartsANewPage) {
+  if (auto missing = MissingForPrivateDaemon())
+    GTEST_SKIP() << *missing;
+  PrivateCups cups;
+  ASSERT_TRUE(cups.started()) << cups.Log();
+  ASSERT_TRUE(cups.AddPdfQueue()) << ReadBytes(cups.Path("log/lpadmin"));
+  WriteBytes("d3.txt", "first\tpage\r\n\x0C\r\nsecond page\r\n");
+  backend.Type("Y  ");
+  PrintMainPart(console);
+  ASSERT_TRUE(WaitFor([&] { return cups.SpooledDocument().has_value(); }, 10s))
+      << cups.Log();
+  EXPECT_EQ(ReadBytes(*cups.SpooledDocument()),
+            "first\tpage\n\x0C\nsecond page\n");
+  EXPECT_EQ(cups.PdfPages(), 2) << cups.Log();
+}
+
 TEST_F(SpoolerTest, NoDestinationIsError160) {
   if (auto missing = MissingForPrivateDaemon())
     GTEST_SKIP() << *missing;
@@ -352,7 +378,36 @@ TEST_F(SpoolerTest, NoDestinationIsError160) {
   ASSERT_TRUE(cups.started()) << cups.Log();
   WriteBytes("d3.txt", "text\r\n");
   backend.Type("Y ");
+  const std::string reason = ErrorReasonOf([&] { PrintMainPart(console); });
+  EXPECT_TRUE(reason.starts_with(
+      "Печать невозможна: нет принтера по умолчанию (CUPS: "))
+      << reason;
+}
+
+// The spooler takes the job but refuses its document half way (it is
+// larger than the spooler allows): the job is cancelled, none stays queued.
+TEST_F(SpoolerTest, JobThatFailsHalfWayIsCancelled) {
+  if (auto missing = MissingForPrivateDaemon())
+    GTEST_SKIP() << *missing;
+  PrivateCups cups("MaxRequestSize 64k\n");
+  ASSERT_TRUE(cups.started()) << cups.Log();
+  ASSERT_TRUE(cups.AddPdfQueue()) << ReadBytes(cups.Path("log/lpadmin"));
+  std::string text;
+  for (int i = 0; i < 4000; ++i)
+    text += std::string(79, 'x') + "\r\n";
+  WriteBytes("d3.txt", text);
+  backend.Type("Y ");
   EXPECT_EQ(ErrorCodeOf([&] { PrintMainPart(console); }), 160);
+  cups_job_t* jobs = nullptr;
+  const int active =
+      cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+  cupsFreeJobs(active, jobs);
+  EXPECT_EQ(active, 0) << cups.Log();
+  const int all =
+      cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  ASSERT_EQ(all, 1) << cups.Log();
+  EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED);
+  cupsFreeJobs(all, jobs);
 }
 
 // The default queue is there but takes no jobs.
@@ -365,7 +420,10 @@ TEST_F(SpoolerTest, RefusedJobIsError160) {
   ASSERT_EQ(RunProgram({"cupsreject", "pdf"}, cups.Path("log/lpadmin")), 0);
   WriteBytes("d3.txt", "text\r\n");
   backend.Type("Y ");
-  EXPECT_EQ(ErrorCodeOf([&] { PrintMainPart(console); }), 160);
+  const std::string reason = ErrorReasonOf([&] { PrintMainPart(console); });
+  EXPECT_TRUE(reason.starts_with(
+      "Печать невозможна: принтер не принимает задания (CUPS: "))
+      << reason;
   EXPECT_FALSE(cups.SpooledDocument().has_value());
 }
 
@@ -373,7 +431,9 @@ TEST_F(SpoolerTest, NoSpoolerIsError160) {
   UseServer((dir.path() / "no-spooler.sock").string());
   WriteBytes("d3.txt", "text\r\n");
   backend.Type("Y ");
-  EXPECT_EQ(ErrorCodeOf([&] { PrintMainPart(console); }), 160);
+  EXPECT_EQ(ErrorReasonOf([&] { PrintMainPart(console); }),
+            "Печать невозможна: нет связи со службой печати (CUPS: " +
+                (dir.path() / "no-spooler.sock").string() + ")");
   unsetenv("CUPS_SERVER");
   cupsSetServer(nullptr);
 }

@@ -17,6 +17,7 @@ namespace matgame {
 namespace {
 
 using testing::ErrorCodeOf;
+using testing::ErrorReasonOf;
 using testing::FileOf;
 using testing::WriteBytes;
 
@@ -37,16 +38,64 @@ TEST(PrinterTest, LinesReachTheDeviceAsUtf8OneWriteEach) {
   Printer printer = Printer::Open();
   printer.WriteLine("Цена игры V = 1.5"_cp);
   printer.WriteLine("");
-  // A form feed, an escape and a bell are glyphs on paper as on the screen.
-  printer.WriteLine("\x0C\x1B\x07 \xB3\xCD\xF0");
   EXPECT_FALSE(recorder.jobs()[0].closed);
   printer.Close();
   ASSERT_EQ(recorder.jobs().size(), 1u);
-  EXPECT_EQ(
-      recorder.jobs()[0].writes,
-      (std::vector<std::string>{"Цена игры V = 1.5\n", "\n", "♀←• │═Ё\n"}));
+  EXPECT_EQ(recorder.jobs()[0].writes,
+            (std::vector<std::string>{"Цена игры V = 1.5\n", "\n"}));
   EXPECT_TRUE(recorder.jobs()[0].closed);
+  EXPECT_FALSE(recorder.jobs()[0].cancelled);
   EXPECT_EQ(ErrorCodeOf([&] { printer.WriteLine("late"); }), 103);
+}
+
+TEST(PrinterTest, FormFeedAndTabAreLayoutOtherControlCodesAreGlyphs) {
+  struct Case {
+    const char* cp866;
+    const char* sent;
+  } cases[] = {
+      {"\x0C", "\x0C\n"},                  // a new page
+      {"a\tb", "a\tb\n"},                  // a tab
+      {"\x0C\x0C\t\t", "\x0C\x0C\t\t\n"},  // several, side by side
+      {"\x1B[2J", "←[2J\n"},               // no escape sequence on paper
+      {"\x07\x0D\x0A\x01", "•♪◙☺\n"},
+      {"\xB3\x0C\xCD", "│\x0C═\n"},  // between glyphs
+  };
+  for (const Case& c : cases) {
+    testing::RecordingPrinter recorder;
+    Printer printer = Printer::Open();
+    printer.WriteLine(c.cp866);
+    printer.Close();
+    EXPECT_EQ(recorder.jobs()[0].writes, std::vector<std::string>{c.sent})
+        << c.sent;
+  }
+}
+
+TEST(PrinterTest, FailingDeviceIsError160WithItsReasonAndCancelsTheJob) {
+  testing::RecordingPrinter recorder;
+  recorder.FailAfter(1, std::string("Печать прервана: бумага кончилась"_cp));
+  Printer printer = Printer::Open();
+  printer.WriteLine("first");
+  EXPECT_EQ(ErrorReasonOf([&] { printer.WriteLine("second"); }),
+            "Печать прервана: бумага кончилась");
+  EXPECT_EQ(ErrorCodeOf([&] { printer.WriteLine("second"); }), 160);
+  {
+    Printer refused = Printer::Open();  // a job refused at its finish
+    EXPECT_EQ(ErrorCodeOf([&] { refused.Close(); }), 160);
+  }
+  ASSERT_EQ(recorder.jobs().size(), 2u);
+  EXPECT_EQ(recorder.jobs()[0].writes, std::vector<std::string>{"first\n"});
+  EXPECT_FALSE(recorder.jobs()[1].closed);
+  // The failed job ends cancelled once "PRN" is dropped.
+  EXPECT_TRUE(recorder.jobs()[1].cancelled);
+}
+
+TEST(PrinterTest, WithoutABackEndPrintingIsError160) {
+  const PrinterDeviceFactory before = SetPrinterDeviceFactory(nullptr);
+  Printer printer = Printer::Open();
+  EXPECT_EQ(ErrorCodeOf([&] { printer.WriteLine("text"); }), 160);
+  EXPECT_EQ(ErrorReasonOf([&] { printer.WriteLine("text"); }),
+            "Печать невозможна: принтер не подключён");
+  SetPrinterDeviceFactory(before);
 }
 
 // ---- PrintMainPart ---------------------------------------------------------
@@ -66,10 +115,10 @@ TEST_F(PrintMainPartTest, YesPrintsEveryLineCutTo80) {
   EXPECT_EQ(backend.KeysLeft(), 0u);
   ASSERT_EQ(printer.jobs().size(), 1u);
   EXPECT_TRUE(printer.jobs()[0].closed);
-  EXPECT_EQ(
-      printer.jobs()[0].writes,
-      (std::vector<std::string>{
-          "Основная часть\n", "Ж" + std::string(79, 'a') + "\n", "\n", "♀\n"}));
+  EXPECT_EQ(printer.jobs()[0].writes,
+            (std::vector<std::string>{"Основная часть\n",
+                                      "Ж" + std::string(79, 'a') + "\n", "\n",
+                                      "\x0C\n"}));
   EXPECT_TRUE(WasShown(
       "П Е Ч А Т Ь  О П И С А Н И Я  О С Н О В Н О Й  Ч А С Т И  Л А Б. Р А "
       "Б О Т Ы",
