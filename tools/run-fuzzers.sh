@@ -1,45 +1,57 @@
 #!/bin/sh
-# Builds the libFuzzer targets with clang and runs them side by side, JOBS
-# at a time (default: the number of cores), each for a while.
+# Builds the libFuzzer targets with the newest clang there is (clang 14
+# cannot build the solvers with the fuzzer's instrumentation) and runs them
+# side by side, JOBS at a time (default: one per core).
 # Usage: [JOBS=n] tools/run-fuzzers.sh [seconds per fuzzer]   (default 20)
 set -eu
+cd "$(dirname "$0")/.."
+
+# One target: its corpus seeded from the tests' own files, its limits.
+if [ "${1:-}" = "--one" ]; then
+  f=$2 seconds=$3
+  # Absolute: some targets work in a scratch folder of their own.
+  corpus=$PWD/build-fuzz/corpus/$f
+  mkdir -p "$corpus"
+  if [ -d "tests/fuzz/seeds/$f" ]; then cp -n tests/fuzz/seeds/"$f"/* "$corpus"/; fi
+  case $f in
+    formula_fuzz) max_len=255 ;;
+    text_lines_fuzz|title_page_fuzz)
+      max_len=8192
+      for t in texts/*.txt; do cp -n "$t" "$corpus/text-$(basename "$t")"; done ;;
+    *) max_len=2048 ;;
+  esac
+  if "build-fuzz/tests/fuzz/$f" -max_total_time="$seconds" -max_len="$max_len" \
+       -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+       -artifact_prefix="$PWD/build-fuzz/$f-" "$corpus" \
+       >"build-fuzz/$f.log" 2>&1; then
+    echo "$f: $(grep -E '^#[0-9]+.*DONE' "build-fuzz/$f.log" | tail -1)"
+  else
+    echo "$f FAILED:"; tail -40 "build-fuzz/$f.log"; exit 1
+  fi
+  exit 0
+fi
+
 seconds=${1:-20}
 jobs=${JOBS:-$(nproc)}
-cd "$(dirname "$0")/.."
-CXX=clang++ cmake --log-level=WARNING -S . -B build-fuzz \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMATGAME_FUZZ=ON -DMATGAME_WERROR=ON >/dev/null
+cxx=""
+for candidate in clang++-19 clang++-16 clang++; do
+  if command -v "$candidate" >/dev/null 2>&1; then cxx=$candidate; break; fi
+done
+[ -n "$cxx" ] || { echo "no clang++ for the fuzzers" >&2; exit 1; }
+# A folder configured with another compiler keeps it: start that one anew.
+if [ -f build-fuzz/CMakeCache.txt ] &&
+   ! grep -q "^CMAKE_CXX_COMPILER:.*/$cxx\$" build-fuzz/CMakeCache.txt; then
+  rm -rf build-fuzz/CMakeCache.txt build-fuzz/CMakeFiles
+fi
+# Without MATGAME_WERROR: clang's warnings differ from those of the g++ the
+# test build holds to, and are only shown here.
+CXX=$cxx cmake --log-level=WARNING -S . -B build-fuzz \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMATGAME_FUZZ=ON >/dev/null
 fuzzers=$(find tests/fuzz -name '*_fuzz.cpp' -exec basename {} .cpp \; | sort)
 [ -n "$fuzzers" ] || { echo "no fuzzers"; exit 0; }
-# shellcheck disable=SC2086  # the names are words
-cmake --build build-fuzz -j "$jobs" --target $fuzzers
-
-# Each fuzzer writes its log and, at the end, its exit code to a file.
-run_one() {
-  mkdir -p "build-fuzz/corpus/$1"
-  status=0
-  "build-fuzz/tests/fuzz/$1" -max_total_time="$seconds" -max_len=255 \
-    -timeout=10 "build-fuzz/corpus/$1" >"build-fuzz/$1.log" 2>&1 || status=$?
-  echo "$status" >"build-fuzz/$1.status"
-}
+# shellcheck disable=SC2086
+cmake --build build-fuzz --target $fuzzers -j "$jobs" >build-fuzz/build.log 2>&1 ||
+  { tail -40 build-fuzz/build.log; exit 1; }
 echo "fuzzing $(echo $fuzzers | wc -w) targets for ${seconds}s each, $jobs at a time"
-running=0
-for f in $fuzzers; do
-  rm -f "build-fuzz/$f.status"
-  run_one "$f" &
-  running=$((running + 1))
-  if [ "$running" -ge "$jobs" ]; then
-    wait
-    running=0
-  fi
-done
-wait
-failed=0
-for f in $fuzzers; do
-  if [ "$(cat "build-fuzz/$f.status" 2>/dev/null)" != 0 ]; then
-    echo "fuzzer $f failed:"
-    tail -40 "build-fuzz/$f.log"
-    failed=1
-  fi
-done
-[ "$failed" -eq 0 ] || exit 1
+echo $fuzzers | tr ' ' '\n' | xargs -P "$jobs" -I{} "$0" --one {} "$seconds"
 echo "fuzzers passed"
