@@ -72,6 +72,10 @@ void CheckStrategy(const long double* p, int count) {
 // with a value. The simplex solves the game as its scratch file holds it,
 // each element to three decimals, and a game's value moves no more than its
 // elements do: 0.0005, and what 48-bit reals lose on the largest element.
+// It stops when no reduced cost is below -1e-8, which may leave the sum of
+// the programme's variables short by 1e-8 per row: the shifted value v'
+// then comes out high by up to 1e-8 * (m + 1) * v'^2 (an eighth of a unit
+// for v' near 1000).
 void CheckAgainstExact(const std::string& bytes,
                        const GameMatrix& game,
                        const SimplexSolution& simplex) {
@@ -90,7 +94,9 @@ void CheckAgainstExact(const std::string& bytes,
   for (int i = 1; i <= game.RowCount(); ++i)
     for (int j = 1; j <= game.ColumnCount(); ++j)
       largest = std::max(largest, std::fabs(game.a[i][j]));
-  Check(std::fabs(shown - v) <= 0.0005L + 1e-9L * (1 + largest));
+  const long double stop_gap =
+      1e-8L * (game.RowCount() + 1) * simplex.value * simplex.value;
+  Check(std::fabs(shown - v) <= 0.0005L + 1e-9L * (1 + largest) + stop_gap);
 }
 
 void Solve(const std::string& bytes,
