@@ -1,0 +1,32 @@
+# The Debian package (make package): what cmake --install puts under /usr,
+# stripped, with the dependencies dpkg-shlibdeps finds in the binary. The
+# spooler library is loaded only when printing starts, so it is named here.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME matgame)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "matgame maintainers <matgame@example.org>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Printing needs the spooler's library; ncurses-term describes terminals
+# beyond the common ones of ncurses-base.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2, ncurses-term")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups, xterm")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "teaching program for two-person zero-sum matrix games
+A text-mode program on an 80x25 screen for the laboratory work on matrix
+games: enter a payoff matrix or compute it by a formula, remove dominated
+rows and columns, solve the game by the 2x2 formulas, by fictitious play and
+by the simplex method with its whole protocol, view and print the results
+and make the title page of the report. Every step leaves a text file in
+code page 866 in the working folder.
+.
+Учебная программа по матричным играм двух лиц с нулевой суммой для
+лабораторной работы: ввод платёжной матрицы или её расчёт по формуле,
+сокращение доминируемых строк и столбцов, решение аналитическим,
+итеративным и симплекс-методом с протоколом, просмотр и печать результатов,
+титульный лист отчёта.")
+include(CPack)
