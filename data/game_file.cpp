@@ -35,7 +35,7 @@ void WriteGameFile(std::string_view name,
 }
 
 GameFileResult ReadGameFile(std::string_view name, HeaderNumbers header) {
-  std::optional<TextReader> reader = TextReader::Open(name);
+  std::optional<TextReader> reader = TextReader::Open(name, kGameFileLimit);
   if (!reader)
     return {GameFileStatus::kMissing, {}};
   return ReadGameText(*reader, header);

@@ -1,5 +1,6 @@
 #include "methods/exact_solution.h"
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -184,7 +185,9 @@ std::string PointedDigits(const mpz_class& scaled, int decimals) {
 
 bool ExactNumber(std::string_view token, mpq_class& value) {
   long double ignored;
-  if (!ParseReal(token, ignored))
+  // Beyond the reals' range (read as infinity) the exponent could ask for
+  // a fraction of any size.
+  if (!ParseReal(token, ignored) || std::isinf(ignored))
     return false;
   std::size_t i = 0;
   bool negative = false;

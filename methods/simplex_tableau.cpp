@@ -173,7 +173,8 @@ SimplexEnd RunSimplexPivots(SimplexTableau& t,
 
 TextReader WriteLpFile(const GameMatrix& shifted) {
   {
-    TextWriter out(kSimplexScratchFile);
+    // Erased again within the run: not worth a sync.
+    TextWriter out(kSimplexScratchFile, TextWriter::Kind::kScratch);
     std::string counts;
     for (long double count : {0.0L, shifted.rows, 0.0L, shifted.columns})
       counts += FormatFixed(count, 2, 0) + " ";
@@ -242,6 +243,9 @@ SimplexSolution SolveGameBySimplex(const GameMatrix& game) {
   s.shift = ShiftGame(shifted);
 
   TextReader lp_file = WriteLpFile(shifted);
+  // Read whole already: erased at once, so that no error later in the run
+  // leaves it behind.
+  EraseFile(kSimplexScratchFile);
   SimplexTableau& t = s.tableau;
   ReadTableau(lp_file, t);
 
@@ -277,7 +281,6 @@ SimplexSolution SolveGameBySimplex(const GameMatrix& game) {
   lines.push_back(std::string("Цена игры v = "_cp) +
                   FormatFloating(s.value, 23));
 
-  EraseFile(kSimplexScratchFile);
   return s;
 }
 

@@ -268,11 +268,9 @@ bool ParseReal(std::string_view token, long double& value) {
   if (i != n)
     return false;
   std::string text(token);
-  errno = 0;
-  long double result = strtold_l(text.c_str(), nullptr, kCLocale);
-  if (errno == ERANGE && std::isinf(result))
-    return false;
-  value = result;
+  // A well-formed number beyond the range reads as infinity, so that 1e5000
+  // meets the same overflow error as 1e400 where it is stored.
+  value = strtold_l(text.c_str(), nullptr, kCLocale);
   return true;
 }
 

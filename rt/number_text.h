@@ -20,7 +20,8 @@ std::string FormatFixed(long double value, int width, int decimals);
 std::string FormatFloating(long double value, int width);
 
 // Decimal real conversion of a whole token: optional sign, digits, optional
-// point with digits, optional exponent. False when the token is not a number.
+// point with digits, optional exponent. False when the token is not a number;
+// a number beyond the range of long double is infinity.
 bool ParseReal(std::string_view token, long double& value);
 
 // Whole-number conversion of a whole token (optional sign, digits).

@@ -1,43 +1,22 @@
 #include "rt/program_files.h"
 
-#include <cctype>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace matgame {
 
 namespace {
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
-// The entry of `folder` named `name` in any letter case; the exact name
-// wins when several case variants exist.
+// The entry of `folder` named `name` in any letter case, by the rule every
+// file lookup follows; a folder of that name is passed over.
 std::optional<std::filesystem::path> FindInFolder(
     const std::filesystem::path& folder,
     std::string_view name) {
+  std::optional<std::string> found =
+      FindCaseVariant((folder / "").string(), name);
   std::error_code error;
-  const std::filesystem::path exact = folder / std::string(name);
-  if (std::filesystem::is_regular_file(exact, error))
-    return exact;
-  std::filesystem::directory_iterator it(folder, error);
-  if (error)
+  if (!found || std::filesystem::is_directory(folder / *found, error))
     return std::nullopt;
-  for (const auto& entry : it) {
-    if (SameNameIgnoringCase(entry.path().filename().string(), name) &&
-        entry.is_regular_file(error))
-      return entry.path();
-  }
-  return std::nullopt;
+  return folder / *found;
 }
 
 bool HasFolder(std::string_view name) {
@@ -82,16 +61,11 @@ std::optional<TextReader> OpenProgramText(std::string_view name) {
     auto found = FindInFolder(folder, name);
     if (!found)
       continue;
-    // Read here rather than through TextReader::Open, which looks only in
-    // the current directory.
-    std::ifstream in(*found, std::ios::binary);
-    if (!in)
-      continue;
-    std::string bytes{std::istreambuf_iterator<char>(in),
-                      std::istreambuf_iterator<char>()};
-    if (in.bad())
-      continue;
-    return TextReader::FromBytes(std::move(bytes));
+    std::optional<std::string> bytes =
+        ReadWholeFile(found->string(), kTextFileLimit);
+    if (bytes)
+      return TextReader::FromBytes(std::move(*bytes),
+                                   found->filename().string());
   }
   return std::nullopt;
 }

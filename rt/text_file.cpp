@@ -3,11 +3,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "rt/cp866.h"
@@ -88,28 +92,6 @@ std::string WriteFailure(int error, const std::string& name) {
   return text;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return false;
-  bytes.clear();
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0) {  // a folder opens but does not read
-      close(fd);
-      return false;
-    }
-    if (n == 0)
-      break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fd);
-  return true;
-}
-
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -133,24 +115,93 @@ bool SameFileName(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string ResolveFileName(std::string_view name) {
-  auto [folder, base] = SplitFolder(name);
-  std::string exact(name);
-  if (base.empty() || Exists(exact))
-    return exact;
+std::optional<std::string> FindCaseVariant(const std::string& folder,
+                                           std::string_view name) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (dir == nullptr)
-    return exact;
-  // Of several variants the least one in byte order wins, so that the
-  // choice does not depend on the order of the directory.
-  std::string found;
+    return std::nullopt;
+  // Of several variants the least one in byte order wins, whatever case was
+  // asked for, so that a reader of "dannie.txt" and a writer of
+  // "Dannie.txt" take the same file; nor does the order of the directory
+  // matter.
+  std::optional<std::string> found;
   while (dirent* entry = readdir(dir)) {
     std::string_view entry_name = entry->d_name;
-    if (SameFileName(entry_name, base) && (found.empty() || entry_name < found))
+    if (SameFileName(entry_name, name) && (!found || entry_name < *found))
       found = entry_name;
   }
   closedir(dir);
-  return found.empty() ? exact : folder + found;
+  return found;
+}
+
+std::string ResolveFileName(std::string_view name) {
+  auto [folder, base] = SplitFolder(name);
+  if (base.empty())
+    return std::string(name);
+  std::optional<std::string> found = FindCaseVariant(folder, base);
+  return found ? folder + *found : std::string(name);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path,
+                                         std::size_t limit) {
+  // O_NONBLOCK: a FIFO in the file's place must not hang the open.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR)
+      return std::nullopt;
+    const int error = errno;
+    std::string reason = path;
+    reason += " не прочитан: "_cp;
+    reason += SystemReason(error);
+    ThrowRunError(
+        error == EACCES || error == EPERM ? kFileAccessDenied : kDiskReadError,
+        "ReadFile", std::move(reason));
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    ThrowRunError(kFileAccessDenied, "ReadFile",
+                  path + std::string(" - не обычный файл"_cp));
+  }
+  auto too_big = [&] {
+    close(fd);
+    std::string reason = path;
+    reason += ": файл слишком велик (больше "_cp;
+    reason += std::to_string(limit >> 10);
+    reason += " КБ)"_cp;
+    ThrowRunError(kDiskReadError, "ReadFile", std::move(reason));
+  };
+  if (static_cast<std::uintmax_t>(st.st_size) > limit)
+    too_big();
+  // One byte past the size, to see a file that grew since fstat.
+  std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+  std::size_t got = 0;
+  for (;;) {
+    if (got == bytes.size()) {
+      if (got > limit)
+        too_big();
+      bytes.resize(std::min(bytes.size() * 2, limit + 1));
+    }
+    ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      const int error = errno;
+      close(fd);
+      std::string reason = path;
+      reason += " не прочитан: "_cp;
+      reason += SystemReason(error);
+      ThrowRunError(kDiskReadError, "ReadFile", std::move(reason));
+    }
+    if (n == 0)
+      break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  if (got > limit)
+    too_big();
+  bytes.resize(got);
+  return bytes;
 }
 
 bool FileExists(std::string_view name) {
@@ -183,12 +234,13 @@ TextReader::TextReader(std::string bytes, std::string name)
     bytes_.resize(end);
 }
 
-std::optional<TextReader> TextReader::Open(std::string_view name) {
-  std::string bytes;
+std::optional<TextReader> TextReader::Open(std::string_view name,
+                                           std::size_t limit) {
   std::string path = ResolveFileName(name);
-  if (!ReadWholeFile(path, bytes))
+  std::optional<std::string> bytes = ReadWholeFile(path, limit);
+  if (!bytes)
     return std::nullopt;
-  return TextReader(std::move(bytes), std::move(path));
+  return TextReader(std::move(*bytes), std::move(path));
 }
 
 TextReader TextReader::FromBytes(std::string bytes, std::string name) {
@@ -278,51 +330,134 @@ std::string TextFileBytes(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-TextWriter::TextWriter(std::string_view name) : target_(name) {
-  auto [folder, base] = SplitFolder(name);
+namespace {
+
+bool g_named_temporaries = false;
+
+// The named temporary of a Commit in progress, for the signal handlers.
+char g_pending[4096];
+volatile std::sig_atomic_t g_has_pending = 0;
+
+void SetPending(const std::string& path) {
+  if (path.size() >= sizeof g_pending)
+    return;  // too long to keep; the error paths still remove it
+  std::memcpy(g_pending, path.c_str(), path.size() + 1);
+  g_has_pending = 1;
+}
+
+void ClearPending() {
+  g_has_pending = 0;
+}
+
+[[noreturn]] void ThrowWriteError(int code,
+                                  const char* where,
+                                  int error,
+                                  const std::string& name) {
+  ThrowRunError(code, where, WriteFailure(error, name));
+}
+
+// "Нет доступа на запись: рабочая папка" for the folder alone.
+std::string ShownName(const std::string& name) {
+  return name.empty() ? std::string("рабочая папка"_cp) : name;
+}
+
+// A file without a name in `folder`, or -1 where the file system has none
+// (then a trial named temporary shows that the folder takes files).
+int OpenUnnamed(const std::string& folder, const std::string& name) {
   const bool has_folder = !folder.empty();
-  std::string existing = ResolveFileName(name);
-  if (base.empty() || IsDirectory(existing))
-    ThrowRunError(kFileAccessDenied, "TextWriter",
-                  WriteFailure(EISDIR, target_));
-  std::string pattern = folder + ".matgame-XXXXXX";
-  fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    const int error = errno;
-    ThrowRunError(CreateErrorCode(error, has_folder), "TextWriter",
-                  WriteFailure(error, target_));
+  if (!g_named_temporaries) {
+    int fd = open(has_folder ? folder.c_str() : ".",
+                  O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0)
+      return fd;
+    // Kernels without O_TMPFILE say EISDIR, file systems EOPNOTSUPP.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      const int error = errno;
+      ThrowWriteError(CreateErrorCode(error, has_folder), "TextWriter", error,
+                      ShownName(name));
+    }
   }
-  temp_ = pattern;
-  fchmod(fd_, NewFileMode());  // mkstemp makes it private to its owner
+  std::string trial = folder + ".matgame-XXXXXX";
+  int fd = mkostemp(trial.data(), O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    ThrowWriteError(CreateErrorCode(error, has_folder), "TextWriter", error,
+                    ShownName(name));
+  }
+  unlink(trial.c_str());
+  close(fd);
+  return -1;
+}
+
+// Writes all of `bytes` to `fd`: one write, repeated only for the rest of a
+// short one. 0, or the errno of the failure.
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return errno;
+    if (n == 0)
+      return ENOSPC;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+// A fresh name for the temporary link: ".matgame-" and six letters.
+std::string TemporaryName(const std::string& folder) {
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static unsigned long long counter = 0;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  unsigned long long x = static_cast<unsigned long long>(now.tv_nsec) ^
+                         (static_cast<unsigned long long>(getpid()) << 32) ^
+                         (++counter * 0x9E3779B97F4A7C15ULL);
+  std::string name = folder + ".matgame-";
+  for (int i = 0; i < 6; ++i) {
+    name += kLetters[x % (sizeof kLetters - 1)];
+    x /= sizeof kLetters - 1;
+  }
+  return name;
+}
+
+}  // namespace
+
+void RemovePendingTemporary() {
+  if (g_has_pending)
+    unlink(g_pending);
+}
+
+void TextWriter::UseNamedTemporariesForTesting(bool on) {
+  g_named_temporaries = on;
+}
+
+TextWriter::TextWriter(std::string_view name, Kind kind)
+    : target_(name), kind_(kind) {
+  auto [folder, base] = SplitFolder(name);
+  if (base.empty() || IsDirectory(ResolveFileName(name)))
+    ThrowWriteError(kFileAccessDenied, "TextWriter", EISDIR, target_);
+  fd_ = OpenUnnamed(folder, target_);
 }
 
 TextWriter::TextWriter(TextWriter&& other) noexcept
     : target_(std::move(other.target_)),
-      temp_(std::move(other.temp_)),
+      bytes_(std::move(other.bytes_)),
+      kind_(other.kind_),
       fd_(std::exchange(other.fd_, -1)),
-      committed_(std::exchange(other.committed_, true)) {
-  other.temp_.clear();
-}
+      committed_(std::exchange(other.committed_, true)) {}
 
 TextWriter::~TextWriter() {
   if (fd_ >= 0)
-    close(fd_);
-  if (!committed_ && !temp_.empty())
-    unlink(temp_.c_str());
+    close(fd_);  // an unnamed file vanishes with its last descriptor
 }
 
 void TextWriter::Write(std::string_view bytes) {
-  if (fd_ < 0)
+  if (committed_)
     ThrowRunError(kFileNotOpen, "TextWriter::Write");
-  while (!bytes.empty()) {
-    ssize_t n = write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      ThrowRunError(kDiskWriteError, "TextWriter::Write",
-                    WriteFailure(n < 0 ? errno : ENOSPC, target_));
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  bytes_ += bytes;
 }
 
 void TextWriter::WriteLine(std::string_view bytes) {
@@ -331,26 +466,102 @@ void TextWriter::WriteLine(std::string_view bytes) {
 }
 
 void TextWriter::Commit() {
-  if (fd_ < 0)
+  if (committed_)
     ThrowRunError(kFileNotOpen, "TextWriter::Commit");
-  // fsync before the rename so that a crash leaves the old file or the
-  // whole new one; a file system that cannot sync (EINVAL) is not an error.
-  int error = 0;
-  if (fsync(fd_) != 0 && errno != EINVAL)
-    error = errno;
-  if (close(fd_) != 0 && error == 0)
-    error = errno;
-  fd_ = -1;
-  if (error != 0)
-    ThrowRunError(kDiskWriteError, "TextWriter::Commit",
-                  WriteFailure(error, target_));
+  committed_ = true;
   // Resolved now, not when created: the variant on disk at this moment is
   // the one replaced, so no second case variant is left beside it.
-  std::string target = ResolveFileName(target_);
-  if (std::rename(temp_.c_str(), target.c_str()) != 0)
-    ThrowRunError(kDiskWriteError, "TextWriter::Commit",
-                  WriteFailure(errno, target_));
-  committed_ = true;
+  const std::string target = ResolveFileName(target_);
+  if (IsDirectory(target))
+    ThrowWriteError(kDiskWriteError, "TextWriter::Commit", EISDIR, target_);
+  if (fd_ >= 0)
+    CommitUnnamed(target);
+  else
+    CommitNamed(target);
+}
+
+void TextWriter::CommitUnnamed(const std::string& target) {
+  const int fd = std::exchange(fd_, -1);
+  auto fail = [&](int error) {
+    close(fd);
+    ThrowWriteError(kDiskWriteError, "TextWriter::Commit", error, target_);
+  };
+  if (int error = WriteAll(fd, bytes_))
+    fail(error);
+  // fsync before the file gets its name, so that a crash leaves the old
+  // file or the whole new one; a file system that cannot sync (EINVAL) is
+  // not an error.
+  if (kind_ == Kind::kKept && fsync(fd) != 0 && errno != EINVAL)
+    fail(errno);
+  const std::string proc_path = "/proc/self/fd/" + std::to_string(fd);
+  auto link_as = [&](const std::string& path) {
+    if (linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, path.c_str(),
+               AT_SYMLINK_FOLLOW) == 0)
+      return 0;
+    if (errno == EEXIST)
+      return EEXIST;
+    // Without /proc: the descriptor itself (needs the capability).
+    if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)
+      return 0;
+    return errno;
+  };
+  // No earlier file: the link itself puts the file in place.
+  int error = Exists(target) ? EEXIST : link_as(target);
+  if (error == EEXIST) {
+    auto [folder, base] = SplitFolder(target);
+    std::string temp;
+    int attempts = 0;
+    do {
+      temp = TemporaryName(folder);
+      error = link_as(temp);
+    } while (error == EEXIST && ++attempts < 100);
+    if (error == 0) {
+      SetPending(temp);
+      if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        error = errno;
+        unlink(temp.c_str());
+      }
+      ClearPending();
+    }
+  }
+  if (error != 0)
+    fail(error);
+  close(fd);
+}
+
+void TextWriter::CommitNamed(const std::string& target) {
+  auto [folder, base] = SplitFolder(target);
+  std::string temp = folder + ".matgame-XXXXXX";
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    ThrowWriteError(kDiskWriteError, "TextWriter::Commit", error, target_);
+  }
+  SetPending(temp);
+  int error = fchmod(fd, NewFileMode()) == 0 ? 0 : errno;
+  if (error == 0)
+    error = WriteAll(fd, bytes_);
+  if (error == 0 && kind_ == Kind::kKept && fsync(fd) != 0 && errno != EINVAL)
+    error = errno;
+  if (close(fd) != 0 && error == 0)
+    error = errno;
+  if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0)
+    error = errno;
+  if (error != 0)
+    unlink(temp.c_str());
+  ClearPending();
+  if (error != 0)
+    ThrowWriteError(kDiskWriteError, "TextWriter::Commit", error, target_);
+}
+
+void CheckCanWrite(std::string_view name) {
+  if (!name.empty()) {
+    TextWriter trial(name);
+    return;
+  }
+  const int fd = OpenUnnamed("", "");
+  if (fd >= 0)
+    close(fd);
 }
 
 }  // namespace matgame

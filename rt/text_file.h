@@ -14,9 +14,28 @@ namespace matgame {
 // rule every open follows.
 bool SameFileName(std::string_view a, std::string_view b);
 
-// The name of the entry in the current directory that equals `name` without
-// regard to ASCII case, or `name` itself when there is none.
+// The one rule by which readers and writers agree on a file: of the entries
+// of `folder` ("" for the current directory) that equal `name` without
+// regard to ASCII case, the least in byte order, whatever case `name` has.
+// Nothing when there is none.
+std::optional<std::string> FindCaseVariant(const std::string& folder,
+                                           std::string_view name);
+
+// `name` (which may have a folder part) as FindCaseVariant finds it, or
+// `name` itself when no variant exists.
 std::string ResolveFileName(std::string_view name);
+
+// The limits of a whole-file read: a game file; a file shown, printed or
+// used as a template (far above anything the program writes).
+inline constexpr std::size_t kGameFileLimit = std::size_t{1} << 20;
+inline constexpr std::size_t kTextFileLimit = std::size_t{4} << 20;
+
+// The bytes of the file at `path` (no case lookup). Nothing when it does not
+// exist. Run-time error, naming the file, when it is not a regular file (a
+// folder, a FIFO, a device: opened without waiting), is longer than `limit`
+// ("файл слишком велик") or cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path,
+                                         std::size_t limit);
 
 // True when a file of that name (any case) exists.
 bool FileExists(std::string_view name);
@@ -29,8 +48,10 @@ void EraseFile(std::string_view name);
 // or at the first Ctrl+Z.
 class TextReader {
  public:
-  // Nothing when the file cannot be opened: the caller reports it.
-  static std::optional<TextReader> Open(std::string_view name);
+  // Nothing when there is no such file: the caller reports it. Otherwise as
+  // ReadWholeFile.
+  static std::optional<TextReader> Open(std::string_view name,
+                                        std::size_t limit = kTextFileLimit);
   // A reader over bytes already in memory; `name` is the file they came
   // from, named in the error of a bad number.
   static TextReader FromBytes(std::string bytes, std::string name = {});
@@ -60,15 +81,21 @@ class TextReader {
 // TextWriter::WriteLine writes them.
 std::string TextFileBytes(const std::vector<std::string>& lines);
 
-// Writes a text file that replaces an earlier one only when it is complete:
-// the bytes go to a temporary file in the same folder, Commit renames it over
-// the old file (whatever its letter case). Destroyed without Commit (an
-// abandoned write or a run-time error), it removes the temporary file and the
-// old file stays as it was.
+// Writes a text file that replaces an earlier one only when it is complete.
+// The bytes are gathered in memory; Commit writes them at once to a file
+// without a name (O_TMPFILE) in the same folder, made when the writer was,
+// links it in and renames it over the old file (whatever its letter case).
+// Where the file system has no such files, Commit writes a named temporary
+// instead, which a signal that ends the program removes
+// (RemovePendingTemporary). Destroyed without Commit (an abandoned write or
+// a run-time error), it leaves no file and the old file stays as it was.
 class TextWriter {
  public:
-  // Run-time error when the file cannot be created.
-  explicit TextWriter(std::string_view name);
+  // kScratch: a file erased again within the same action; not synced.
+  enum class Kind { kKept, kScratch };
+
+  // Run-time error, naming the file, when the folder cannot take it.
+  explicit TextWriter(std::string_view name, Kind kind = Kind::kKept);
   TextWriter(TextWriter&& other) noexcept;
   TextWriter& operator=(TextWriter&&) = delete;
   ~TextWriter();
@@ -76,14 +103,32 @@ class TextWriter {
   void Write(std::string_view bytes);
   // `bytes`, then CR LF.
   void WriteLine(std::string_view bytes = {});
-  // Flushes, closes and renames; run-time error 101 when that fails.
+  // Writes, syncs and puts the file in place; run-time error 101 when that
+  // fails, with the old file as it was and no temporary left.
   void Commit();
 
+  // Tests: make writers use the named temporary as on a file system
+  // without O_TMPFILE.
+  static void UseNamedTemporariesForTesting(bool on);
+
  private:
+  void CommitUnnamed(const std::string& target);
+  void CommitNamed(const std::string& target);
+
   std::string target_;
-  std::string temp_;
-  int fd_ = -1;
+  std::string bytes_;
+  Kind kind_;
+  int fd_ = -1;  // the unnamed file; -1 in the fallback
   bool committed_ = false;
 };
+
+// Removes the named temporary that a Commit is writing, if any: for the
+// handlers of the signals that end the program (async-signal-safe).
+void RemovePendingTemporary();
+
+// A trial create and remove of `name` (a temporary in its folder; the folder
+// itself when `name` is empty), so that an unwritable folder is found before
+// the user types anything: run-time error as TextWriter.
+void CheckCanWrite(std::string_view name = {});
 
 }  // namespace matgame

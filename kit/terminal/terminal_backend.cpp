@@ -20,6 +20,7 @@
 
 #include "kit/terminal/terminfo.h"
 #include "rt/cp866.h"
+#include "rt/text_file.h"
 
 // Last: curses defines macros (OK, ERR, move, clear...) that must not reach
 // the headers above.
@@ -52,6 +53,7 @@ extern "C" void OnFatalSignal(int sig) {
   // endwin is not async-signal-safe, but the process is about to die and a
   // terminal left in raw mode is worse.
   RestoreTerminal();
+  RemovePendingTemporary();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }

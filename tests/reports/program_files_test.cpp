@@ -47,6 +47,21 @@ TEST_F(ProgramFilesTest, DataFoldersAreSearchedInOrderInAnyCase) {
   EXPECT_EQ(*found, installed_ / "D2.Txt");
 }
 
+// The same rule as for the working folder: the least variant in byte
+// order, whatever case is asked for.
+TEST_F(ProgramFilesTest, AmongCaseVariantsTheRuleOfEveryLookupHolds) {
+  WriteBytes(installed_ / "d1.txt", "lower\r\n");
+  WriteBytes(installed_ / "D1.TXT", "upper\r\n");
+  for (const char* name : {"d1.txt", "D1.txt"}) {
+    auto found = FindProgramText(name, folders_);
+    ASSERT_TRUE(found) << name;
+    EXPECT_EQ(*found, installed_ / "D1.TXT") << name;
+  }
+  WriteBytes("tit.txt", "lower\r\n");
+  WriteBytes("Tit.txt", "upper\r\n");
+  EXPECT_EQ(FindProgramText("TIT.TXT", folders_), fs::path("Tit.txt"));
+}
+
 TEST_F(ProgramFilesTest, MissingEverywhereOrNamedWithAFolderIsNotFound) {
   EXPECT_FALSE(FindProgramText("d1.txt", folders_));
   WriteBytes(installed_ / "d1.txt", "x\r\n");

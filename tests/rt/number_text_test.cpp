@@ -270,12 +270,27 @@ TEST(ParseReal, AcceptsDecimalTokens) {
 
 TEST(ParseReal, RefusesOtherText) {
   for (const char* token :
-       {"",     "+",   "-",    ".",      "-.",      "1.2.3", "1e",   "1e+",
-        "e5",   ".e5", "abc",  "1,5",    " 1",      "1 ",    "inf",  "nan",
-        "0x10", "--1", "1.5x", "1e5000", "-1e5000", "1..5",  "1e2.5"}) {
+       {"",    "+",   "-",    ".",   "-.",   "1.2.3", "1e",
+        "1e+", "e5",  ".e5",  "abc", "1,5",  " 1",    "1 ",
+        "inf", "nan", "0x10", "--1", "1.5x", "1..5",  "1e2.5"}) {
     long double value = 42;
     EXPECT_FALSE(ParseReal(token, value)) << '"' << token << '"';
     EXPECT_EQ(value, 42) << token;
+  }
+}
+
+// Well-formed but beyond long double: infinity, which every store of a
+// value turns into the overflow error, as it does 1e400.
+TEST(ParseReal, BeyondTheRangeIsInfinity) {
+  const long double inf = std::numeric_limits<long double>::infinity();
+  struct Case {
+    const char* token;
+    long double value;
+  } cases[] = {{"1e5000", inf}, {"-1e5000", -inf}, {"1e-5000", 0}};
+  for (const Case& c : cases) {
+    long double value = 42;
+    EXPECT_TRUE(ParseReal(c.token, value)) << c.token;
+    EXPECT_EQ(value, c.value) << c.token;
   }
 }
 

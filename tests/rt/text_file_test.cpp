@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -151,8 +154,63 @@ TEST(TextFiles, OpenFindsAnyCaseVariant) {
   EXPECT_FALSE(FileExists("danform.txt"));
   EXPECT_FALSE(TextReader::Open("danform.txt").has_value());
   fs::create_directory("folder");
-  EXPECT_FALSE(TextReader::Open("folder").has_value());
   EXPECT_FALSE(FileExists("FOLDER"));
+}
+
+// Both variants present: every reader and writer, whatever case it names,
+// takes the same one (the least in byte order), so a game written by one
+// action is the game the next one reads.
+TEST(TextFiles, ReadersAndWritersAgreeAmongCaseVariants) {
+  TempDir dir;
+  WriteBytes("dannie.txt", "lower\r\n");
+  WriteBytes("Dannie.txt", "upper\r\n");
+  for (const char* name : {"dannie.txt", "Dannie.txt", "DANNIE.TXT"})
+    EXPECT_EQ(ResolveFileName(name), "Dannie.txt") << name;
+  {
+    TextWriter writer("dannie.txt");
+    writer.WriteLine("new");
+    writer.Commit();
+  }
+  std::string line;
+  std::optional<TextReader> reader = TextReader::Open("DANNIE.txt");
+  ASSERT_TRUE(reader);
+  reader->ReadLine(line);
+  EXPECT_EQ(line, "new");
+  EXPECT_EQ(ReadBytes("dannie.txt"), "lower\r\n");  // the other one untouched
+  EXPECT_EQ(FolderEntries(), (Strings{"Dannie.txt", "dannie.txt"}));
+}
+
+// What is read must be a regular file, opened without waiting: a FIFO in
+// the file's place would hang the program, /dev/zero would fill memory.
+TEST(TextFiles, OnlyRegularFilesAreRead) {
+  TempDir dir;
+  fs::create_directory("folder.txt");
+  ASSERT_EQ(mkfifo("fifo.txt", 0644), 0);
+  fs::create_symlink("/dev/zero", "zero.txt");
+  fs::create_symlink("/dev/null", "null.txt");
+  for (const char* name : {"FOLDER.TXT", "fifo.txt", "zero.txt", "null.txt"}) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    EXPECT_EQ(ErrorCodeOf([&] { TextReader::Open(name); }), 5) << name;
+    EXPECT_EQ(ErrorReasonOf([&] { TextReader::Open(name); }),
+              lower + " - не обычный файл");
+  }
+  // A symlink to a regular file is read as the file.
+  WriteBytes("real.txt", "1 2");
+  fs::create_symlink("real.txt", "link.txt");
+  EXPECT_TRUE(TextReader::Open("link.txt"));
+}
+
+TEST(TextFiles, ReadsStopAtTheirLimit) {
+  TempDir dir;
+  WriteBytes("ten.txt", "0123456789");
+  EXPECT_EQ(ReadWholeFile("ten.txt", 10), "0123456789");
+  EXPECT_EQ(ErrorCodeOf([] { ReadWholeFile("ten.txt", 9); }), 100);
+  WriteBytes("big.txt", std::string(kGameFileLimit + 1, ' '));
+  EXPECT_EQ(ErrorReasonOf([] { TextReader::Open("big.txt", kGameFileLimit); }),
+            "big.txt: файл слишком велик (больше 1024 КБ)");
+  EXPECT_TRUE(TextReader::Open("big.txt"));  // under the viewers' limit
+  EXPECT_EQ(ReadWholeFile("missing.txt", 10), std::nullopt);
 }
 
 TEST(TextFiles, EraseRemovesTheVariantOrStops) {
@@ -163,7 +221,26 @@ TEST(TextFiles, EraseRemovesTheVariantOrStops) {
   EXPECT_EQ(ErrorCodeOf([] { EraseFile("f.txt"); }), 2);
 }
 
-TEST(TextWriter, WritesCrLfAndCreatesTheGivenName) {
+// Each writer test runs with the unnamed temporary and with the named one
+// of file systems without O_TMPFILE.
+class TextWriterTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    TextWriter::UseNamedTemporariesForTesting(GetParam());
+  }
+  void TearDown() override { TextWriter::UseNamedTemporariesForTesting(false); }
+};
+
+std::string TemporaryKind(const ::testing::TestParamInfo<bool>& param) {
+  return param.param ? "Named" : "Unnamed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Temporaries,
+                         TextWriterTest,
+                         ::testing::Values(false, true),
+                         TemporaryKind);
+
+TEST_P(TextWriterTest, WritesCrLfAndCreatesTheGivenName) {
   TempDir dir;
   {
     TextWriter writer("Dannie.txt");
@@ -176,7 +253,7 @@ TEST(TextWriter, WritesCrLfAndCreatesTheGivenName) {
   EXPECT_EQ(ReadBytes("Dannie.txt"), " 0  1 \r\n   1.500 \r\n");
 }
 
-TEST(TextWriter, ReplacesTheExistingCaseVariant) {
+TEST_P(TextWriterTest, ReplacesTheExistingCaseVariant) {
   TempDir dir;
   WriteBytes("dannie.txt", "old contents that are longer\r\n");
   {
@@ -188,15 +265,15 @@ TEST(TextWriter, ReplacesTheExistingCaseVariant) {
   EXPECT_EQ(ReadBytes("dannie.txt"), "new\r\n");
 }
 
-TEST(TextWriter, AbandonedWriteKeepsTheOldFile) {
+TEST_P(TextWriterTest, AbandonedWriteKeepsTheOldFile) {
   TempDir dir;
   const std::string old_bytes = " 0  2  0  2 \r\n   1.000    2.000 \r\n\x1A";
   WriteBytes("danform.txt", old_bytes);
   {
     TextWriter writer("DANFORM.TXT");
     writer.WriteLine("half");
-    // The temporary lies in the same folder while the write goes on.
-    EXPECT_EQ(FolderEntries().size(), 2u);
+    // Nothing with a name lies in the folder while the write goes on.
+    EXPECT_EQ(FolderEntries(), Strings{"danform.txt"});
   }
   EXPECT_EQ(FolderEntries(), Strings{"danform.txt"});
   EXPECT_EQ(ReadBytes("danform.txt"), old_bytes);
@@ -218,7 +295,7 @@ TextWriter OpenResult(const char* name) {
   return writer;
 }
 
-TEST(TextWriter, MovedWriterCarriesTheFile) {
+TEST_P(TextWriterTest, MovedWriterCarriesTheFile) {
   TempDir dir;
   {
     TextWriter writer = OpenResult("iter.txt");
@@ -230,7 +307,7 @@ TEST(TextWriter, MovedWriterCarriesTheFile) {
   EXPECT_EQ(ReadBytes("iter.txt"), "head tail\r\n");
 }
 
-TEST(TextWriter, CreateFailuresAreRunErrors) {
+TEST_P(TextWriterTest, CreateFailuresAreRunErrors) {
   TempDir dir;
   fs::create_directory("Simpl.txt");
   // Tests run as root, so a folder in the way stands for a file that cannot
@@ -244,7 +321,7 @@ TEST(TextWriter, CreateFailuresAreRunErrors) {
   EXPECT_EQ(FolderEntries(), (Strings{"Simpl.txt", "plain"}));
 }
 
-TEST(TextWriter, CommitOverAFolderIsError101AndLeavesNoTemporary) {
+TEST_P(TextWriterTest, CommitOverAFolderIsError101AndLeavesNoTemporary) {
   TempDir dir;
   std::optional<TextWriter> writer;
   writer.emplace("r.txt");
@@ -256,7 +333,7 @@ TEST(TextWriter, CommitOverAFolderIsError101AndLeavesNoTemporary) {
   EXPECT_TRUE(fs::is_directory("R.TXT"));
 }
 
-TEST(TextWriter, WriteFailureIsError101) {
+TEST_P(TextWriterTest, WriteFailureIsError101) {
   TempDir dir;
   WriteBytes("big.txt", "old");
   // A file size limit makes write fail with EFBIG even for root.
@@ -283,7 +360,7 @@ TEST(TextWriter, WriteFailureIsError101) {
   EXPECT_EQ(ReadBytes("big.txt"), "old");
 }
 
-TEST(TextWriter, UseAfterCommitIsError103) {
+TEST_P(TextWriterTest, UseAfterCommitIsError103) {
   TempDir dir;
   TextWriter writer("out.txt");
   writer.Commit();
@@ -291,6 +368,59 @@ TEST(TextWriter, UseAfterCommitIsError103) {
   EXPECT_EQ(ErrorCodeOf([&] { writer.Commit(); }), 103);
   EXPECT_EQ(ReadBytes("out.txt"), "");
   EXPECT_EQ(FolderEntries(), Strings{"out.txt"});
+}
+
+TEST_P(TextWriterTest, TheFileIsWrittenOnlyAtCommit) {
+  TempDir dir;
+  TextWriter writer("simpl.txt");
+  writer.WriteLine("line");
+  EXPECT_EQ(FolderEntries(), Strings{});
+  writer.Commit();
+  EXPECT_EQ(FolderEntries(), Strings{"simpl.txt"});
+  EXPECT_EQ(ReadBytes("simpl.txt"), "line\r\n");
+}
+
+// A signal that ends the program in the middle of a Commit: its handler
+// removes the named temporary. SIGXFSZ, raised by the write itself past a
+// file size limit, stands for it.
+extern "C" void RemoveAndExit(int) {
+  RemovePendingTemporary();
+  _exit(3);
+}
+
+TEST(TextWriterSignal, EndingSignalDuringCommitLeavesNoTemporary) {
+  TempDir dir;
+  WriteBytes("iter.txt", "old");
+  for (bool named : {true, false}) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TextWriter::UseNamedTemporariesForTesting(named);
+      std::signal(SIGXFSZ, RemoveAndExit);
+      rlimit small{16, 16};
+      setrlimit(RLIMIT_FSIZE, &small);
+      TextWriter writer("iter.txt");
+      writer.Write(std::string(100, 'x'));
+      writer.Commit();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << named;
+    EXPECT_EQ(FolderEntries(), Strings{"iter.txt"}) << named;
+    EXPECT_EQ(ReadBytes("iter.txt"), "old");
+  }
+}
+
+TEST(CheckCanWrite, TrialCreateLeavesNothingAndFindsWhatStandsInTheWay) {
+  TempDir dir;
+  CheckCanWrite("Dannie.txt");
+  CheckCanWrite();
+  EXPECT_EQ(FolderEntries(), Strings{});
+  fs::create_directory("DANNIE.TXT");
+  EXPECT_EQ(ErrorCodeOf([] { CheckCanWrite("Dannie.txt"); }), 5);
+  EXPECT_EQ(ErrorCodeOf([] { CheckCanWrite("missing/t.txt"); }), 3);
+  EXPECT_EQ(FolderEntries(), Strings{"DANNIE.TXT"});
 }
 
 }  // namespace
