@@ -86,11 +86,15 @@ int RunMainProgram(Console& console, const MainMenuTable& table) {
   for (;;) {
     ResetScreen(console);
     menu.Reopen(console, path);
-    const MenuKey key = menu.Run(console);
+    std::uint16_t ending_key = 0;
+    const MenuKey key = menu.Run(console, &ending_key);
     if (key == kExitKey)
       return kExitCode;
+    // Esc on the bar chooses the highlighted bar item, but runs no action:
+    // the one bar item with an action, the reduction, rewrites a data file.
+    const bool by_esc = (ending_key & 0xFF) == kKeyEsc;
     if (auto found = actions.find(key);
-        found != actions.end() && *found->second) {
+        !by_esc && found != actions.end() && *found->second) {
       try {
         (*found->second)(console);
       } catch (const RunError& error) {

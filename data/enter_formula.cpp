@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/entry_steps.h"
 #include "data/game_matrix.h"
@@ -25,6 +26,11 @@ constexpr int kFormulaWidth = 40;
 constexpr int kCountRow = 8;
 constexpr int kValueRow = 14;
 constexpr int kValueDecimals = 2;
+// The read-back of the formula: work-area rows 5 to 11, from the prompt's
+// column.
+constexpr int kReadingRow = 5;
+constexpr int kLastReadingRow = 11;
+constexpr int kReadingColumn = 9;
 
 // Values indexed from 1.
 using Values = std::array<long double, GameMatrix::kMaxSize + 1>;
@@ -49,7 +55,7 @@ bool EnterValues(Console& console,
                  int& count,
                  Values& values) {
   Screen& screen = console.screen();
-  do {
+  return RunConfirmedStep(console, [&] {
     ShowStatusLine(console, kStatusBackground, kStatusColor, kEntryStatus);
     ClearWorkArea(console);
     count = 0;
@@ -64,8 +70,40 @@ bool EnterValues(Console& console,
                     kValueDecimals))
         return false;
     }
-  } while (!ConfirmStep(console));
-  return true;
+    return true;
+  });
+}
+
+// Under the formula line: how the parser read the formula, what it left
+// unread and its messages, each once, so that a formula the grammar reads
+// otherwise than meant is seen before X and Y are typed.
+void ShowReading(Console& console, std::string_view formula) {
+  Screen& screen = console.screen();
+  int row = kReadingRow;
+  // Each text from the prompt's column, wrapping at the window's edge;
+  // below the last row the confirmation box would cover it.
+  const auto show = [&](std::string_view first, std::string_view second) {
+    if (row > kLastReadingRow)
+      return;
+    screen.GoToXY(kReadingColumn, row);
+    screen.Write(first);
+    screen.Write(second);
+    row = screen.WhereY() + 1;
+  };
+  DefinitionReading reading;
+  std::vector<std::string> messages;
+  if (!formula.empty() && formula.front() == 'F') {
+    reading = ReadDefinition(
+        formula, [&](std::string_view line) { messages.emplace_back(line); });
+  } else {
+    reading.unread = formula;  // the entry computes nothing from it
+  }
+  if (reading.tree)
+    show("Прочитано: "_cp, FormulaText(reading.tree.get()));
+  if (!reading.unread.empty())
+    show("Не прочитано: "_cp, reading.unread);
+  for (const std::string& message : messages)
+    show(message, {});
 }
 
 }  // namespace
@@ -86,7 +124,7 @@ void EnterFormula(Console& console) {
 
   // Esc leaves at once; the main menu loop clears the screen.
   std::string formula;
-  do {
+  const bool formula_kept = RunConfirmedStep(console, [&] {
     ShowStatusLine(console, kStatusBackground, kStatusColor, kEntryStatus);
     ClearWorkArea(console);
     screen.WriteLine(
@@ -95,8 +133,12 @@ void EnterFormula(Console& console) {
     const FieldSpec field{
         "Формула ==> "_cp, 7, 10, kFormulaWidth, kWorkAreaAttr, kWorkAreaAttr};
     if (!EditText(console, field, formula))
-      return;
-  } while (!ConfirmStep(console));
+      return false;
+    ShowReading(console, formula);
+    return true;
+  });
+  if (!formula_kept)
+    return;
 
   int nx = 0;
   int ny = 0;

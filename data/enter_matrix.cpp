@@ -29,6 +29,21 @@ bool EditCount(Console& console,
   }
 }
 
+// Every element's field in turn; false on Esc.
+bool EditElements(Console& console, GameMatrix& game) {
+  const int rows = game.RowCount();
+  const int columns = game.ColumnCount();
+  for (int i = 1; i <= rows; ++i) {
+    for (int j = 1; j <= columns; ++j) {
+      const FieldSpec field{" ", ElementRow(i, rows), ElementColumn(j, columns),
+                            5,   kWorkAreaAttr,       kWorkAreaAttr};
+      if (!EditReal(console, field, game.a[i][j], kShownDecimals))
+        return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int ElementRow(int i, int rows) {
@@ -48,36 +63,28 @@ void EnterMatrix(Console& console) {
 
   GameMatrix game;
 
-  do {
-    ShowStatusLine(console, kStatusBackground, kStatusColor, kEntryStatus);
-    ClearWorkArea(console);
-    if (!EditCount(console, "Введите количество строк       : "_cp, 6,
-                   game.rows) ||
-        !EditCount(console, "Введите количество столбцов    : "_cp, 8,
-                   game.columns)) {
-      LeaveToMenu(console);
-      return;
-    }
-  } while (!ConfirmStep(console));
-
-  const int rows = game.RowCount();
-  const int columns = game.ColumnCount();
-  do {
-    ShowStatusLine(console, kStatusBackground, kStatusColor, kEntryStatus);
-    ClearWorkArea(console);
-    screen.WriteAt(25, 1, "Введите элементы матрицы    : "_cp);
-    for (int i = 1; i <= rows; ++i) {
-      for (int j = 1; j <= columns; ++j) {
-        const FieldSpec field{
-            " ", ElementRow(i, rows), ElementColumn(j, columns),
-            5,   kWorkAreaAttr,       kWorkAreaAttr};
-        if (!EditReal(console, field, game.a[i][j], kShownDecimals)) {
-          LeaveToMenu(console);
-          return;
-        }
-      }
-    }
-  } while (!ConfirmStep(console));
+  const bool entered =
+      RunConfirmedStep(
+          console,
+          [&] {
+            ShowStatusLine(console, kStatusBackground, kStatusColor,
+                           kEntryStatus);
+            ClearWorkArea(console);
+            return EditCount(console, "Введите количество строк       : "_cp, 6,
+                             game.rows) &&
+                   EditCount(console, "Введите количество столбцов    : "_cp, 8,
+                             game.columns);
+          }) &&
+      RunConfirmedStep(console, [&] {
+        ShowStatusLine(console, kStatusBackground, kStatusColor, kEntryStatus);
+        ClearWorkArea(console);
+        screen.WriteAt(25, 1, "Введите элементы матрицы    : "_cp);
+        return EditElements(console, game);
+      });
+  if (!entered) {
+    LeaveToMenu(console);
+    return;
+  }
 
   ClearWorkArea(console);
   WriteGameFile(kMatrixGameFile, game, ValueLayout::kTrailingBlank);

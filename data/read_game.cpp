@@ -28,7 +28,8 @@ std::optional<GameMatrix> ChooseAndReadGame(Console& console,
   for (;;) {
     if (options.show_opening)
       options.show_opening();
-    const auto source = static_cast<DataSource>(ChooseDataSource(console));
+    const auto source =
+        static_cast<DataSource>(ChooseDataSource(console, options.esc_leaves));
     if (source != DataSource::FromMatrix && source != DataSource::FromFormula)
       return std::nullopt;
     GameFileResult read = ReadGameFile(DataFileName(source), header);

@@ -20,6 +20,9 @@ struct ReadGameOptions {
   // When set, receives the source the game was read from (its file name is
   // DataFileName of it).
   DataSource* chosen = nullptr;
+  // Esc in the chooser leaves instead of choosing the highlighted file (an
+  // action that rewrites the file it reads).
+  bool esc_leaves = false;
 };
 
 // The options of an action whose opening screen is ShowOpening(column,

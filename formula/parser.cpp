@@ -34,14 +34,55 @@ bool IsDigit(int c) {
 }  // namespace
 
 FormulaTree ParseDefinition(std::string_view text, const MessageSink& sink) {
+  return ReadDefinition(text, sink).tree;
+}
+
+DefinitionReading ReadDefinition(std::string_view text,
+                                 const MessageSink& sink) {
   ParseState state{text.substr(0, kMaxFormulaLength), 2, sink};
   if (CharsFrom(state, 4) != "(x)=") {
     // Two texts written one after the other on one line.
     sink(std::string(" Ошибка "_cp) + std::string(" Описание функции"_cp));
-    return nullptr;
+    return {nullptr, CharsFrom(state, kMaxFormulaLength)};
   }
   state.p = 6;
-  return ParseFormula(state);
+  FormulaTree tree = ParseFormula(state);
+  return {std::move(tree), CharsFrom(state, kMaxFormulaLength)};
+}
+
+std::string FormulaText(const FormulaNode* node) {
+  if (node == nullptr)
+    return "?";
+  switch (node->kind) {
+    case NodeKind::OperatorNode:
+      return "(" + FormulaText(node->left.get()) + node->op +
+             FormulaText(node->right.get()) + ")";
+    case NodeKind::FunctionNode: {
+      if (node->function < 0 ||
+          node->function >= static_cast<int>(FunctionNameTable.size()))
+        return "(-" + FormulaText(node->argument.get()) + ")";
+      // The argument's own brackets are the function's.
+      std::string argument = FormulaText(node->argument.get());
+      if (node->argument && node->argument->kind == NodeKind::OperatorNode)
+        argument = argument.substr(1, argument.size() - 2);
+      return std::string(
+                 FunctionNameTable[static_cast<std::size_t>(node->function)]) +
+             "(" + argument + ")";
+    }
+    case NodeKind::NumberNode: {
+      // The value as read, without the zeros a fixed form adds.
+      std::string number = FormatFixed(node->value, 0, 15);
+      if (number.find('.') != std::string::npos) {
+        number.erase(number.find_last_not_of('0') + 1);
+        if (number.back() == '.')
+          number.pop_back();
+      }
+      return number;
+    }
+    case NodeKind::VariableNode:
+      return std::string(1, node->name);
+  }
+  return "?";
 }
 
 FormulaTree ParseFormula(ParseState& state) {

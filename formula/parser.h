@@ -4,6 +4,7 @@
 // place in the tree.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "formula/formula_node.h"
@@ -24,6 +25,21 @@ struct ParseState {
 // "F(x)=" formula. The caller has checked the "F". No tree when the head is
 // not "(x)=".
 FormulaTree ParseDefinition(std::string_view text, const MessageSink& sink);
+
+// ParseDefinition, and the text it left unread: what follows the point where
+// the formula ended (a second "*", a blank, a lower-case letter...), or all
+// but the "F" when the head is wrong.
+struct DefinitionReading {
+  FormulaTree tree;
+  std::string_view unread;
+};
+DefinitionReading ReadDefinition(std::string_view text,
+                                 const MessageSink& sink);
+
+// A tree as the parser read it, every operation in brackets: "2*X*Y" reads
+// as "(2*X)", "-X^2" as "(-(X^2))", a function as its name and the bracketed
+// argument ("SIN (X)"). An empty place shows as "?".
+std::string FormulaText(const FormulaNode* node);
 
 // Each reads from state.p, moves it past what it used and returns a subtree,
 // which may be empty where a primary is missing.

@@ -20,9 +20,9 @@ IterationMode AskMode(Console& console) {
   OpenMessageBox(console, {12, 7, 68, 7},
                  {{9, 1, "Известна ли вам точность расчета ?(Y/N)"_cp}},
                  kPromptBox);
-  const KeyPress key = console.ReadKeyPress();
-  return key.ch == 'Y' || key.ch == 'y' ? IterationMode::ByAccuracy
-                                        : IterationMode::ByCount;
+  return AnswerOf(console.ReadKeyPress()) == YesNo::kYes
+             ? IterationMode::ByAccuracy
+             : IterationMode::ByCount;
 }
 
 // A count of 0 or less or an accuracy of 10 or more would run no iteration,
@@ -37,38 +37,39 @@ FieldSpec EntryField(std::string_view prompt, int width) {
 }
 
 // Runs the entry until a value is confirmed; nothing when the user leaves
-// with Esc.
+// with Esc, in the field or at the confirmation.
 std::optional<int> EnterCount(Console& console) {
   const FieldSpec field =
       EntryField("Введите количество итераций       : "_cp, 3);
-  for (;;) {
-    ClearWorkArea(console);
-    int count = 0;
-    if (!EditInteger(console, field, count))
-      return std::nullopt;
-    if (count <= 0) {
+  int count = 0;
+  const bool kept = RunConfirmedStep(console, [&] {
+    for (;;) {
+      ClearWorkArea(console);
+      count = 0;
+      if (!EditInteger(console, field, count))
+        return false;
+      if (count > 0)
+        return true;
       RefuseEntry(console, 5, "Число итераций должно быть больше 0..."_cp);
-      continue;
     }
-    if (ConfirmStep(console))
-      return count;
-  }
+  });
+  return kept ? std::optional<int>(count) : std::nullopt;
 }
 
 std::optional<long double> EnterAccuracy(Console& console) {
   const FieldSpec field = EntryField("Введите точность расчета       : "_cp, 5);
   long double accuracy = 0;
-  for (;;) {
-    ClearWorkArea(console);
-    if (!EditReal(console, field, accuracy, 4))
-      return std::nullopt;
-    if (accuracy >= 10) {
+  const bool kept = RunConfirmedStep(console, [&] {
+    for (;;) {
+      ClearWorkArea(console);
+      if (!EditReal(console, field, accuracy, 4))
+        return false;
+      if (accuracy < 10)
+        return true;
       RefuseEntry(console, 7, "Точность должна быть меньше 10..."_cp);
-      continue;
     }
-    if (ConfirmStep(console))
-      return accuracy;
-  }
+  });
+  return kept ? std::optional<long double>(accuracy) : std::nullopt;
 }
 
 }  // namespace

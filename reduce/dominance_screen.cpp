@@ -93,11 +93,13 @@ void ShowReducedMatrix(Console& console, const GameMatrix& game) {
 
 void ReduceByDominance(Console& console) {
   DataSource source = DataSource::Leave;
-  const std::optional<GameMatrix> entered = ChooseAndReadGame(
-      console, HeaderNumbers::kReals,
-      TitledOpening(console, 16,
-                    "С О К Р А Щ Е Н И Е  Р А З М Е Р А  Д А Н Н Ы Х"_cp,
-                    &source));
+  ReadGameOptions options = TitledOpening(
+      console, 16, "С О К Р А Щ Е Н И Е  Р А З М Е Р А  Д А Н Н Ы Х"_cp,
+      &source);
+  // The reduction rewrites the file it reads: Esc must not choose one.
+  options.esc_leaves = true;
+  const std::optional<GameMatrix> entered =
+      ChooseAndReadGame(console, HeaderNumbers::kReals, options);
   if (!entered)
     return;
   const std::string_view file_name = DataFileName(source);

@@ -59,16 +59,15 @@ std::optional<std::string_view> ChooseResultFile(Console& console) {
 PrintAnswer AskToPrint(Console& console) {
   const KeyPress key = AskInBox(console, {22, 7, 58, 7},
                                 {{5, 1, "Вывести на печать ? (Y/N)"_cp}});
-  switch (key.ch) {
-    case 'Y':
-    case 'y':
+  switch (AnswerOf(key)) {
+    case YesNo::kYes:
       return PrintAnswer::kYes;
-    case 'N':
-    case 'n':
+    case YesNo::kNo:
       return PrintAnswer::kNo;
-    default:
-      return PrintAnswer::kOther;
+    case YesNo::kOther:
+      break;
   }
+  return PrintAnswer::kOther;
 }
 
 void PrintCopy(Console& console, TextReader& source, int box_row) {

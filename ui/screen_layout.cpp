@@ -18,7 +18,8 @@ constexpr int kChooserHelpRow = 26;
 MenuKey RunChooser(Console& console,
                    int xl,
                    int yl,
-                   std::initializer_list<std::string_view> items) {
+                   std::initializer_list<std::string_view> items,
+                   std::uint16_t* ending_key = nullptr) {
   Menu menu;
   menu.OpenLevel(xl, yl, kChooserHelpRow, MenuOrientation::kVertical,
                  kSystemFrame, kChooserColors, "");
@@ -28,7 +29,7 @@ MenuKey RunChooser(Console& console,
     menu.AddItem(text, row++, 1, key++, " ");
   menu.CloseLevel();
   menu.Finish();
-  return menu.Run(console);
+  return menu.Run(console, ending_key);
 }
 
 void ClearAndReport(Console& console,
@@ -170,10 +171,18 @@ KeyPress AskInBox(Console& console,
 }
 
 MenuKey ChooseDataSource(Console& console) {
-  return RunChooser(
+  return ChooseDataSource(console, false);
+}
+
+MenuKey ChooseDataSource(Console& console, bool esc_leaves) {
+  std::uint16_t ending_key = 0;
+  const MenuKey choice = RunChooser(
       console, 22, 8,
       {" Данные введены матрицей      "_cp, " Данные вычислены по формуле  "_cp,
-       " Выход                        "_cp});
+       " Выход                        "_cp},
+      &ending_key);
+  constexpr MenuKey kLeave = 3;
+  return esc_leaves && (ending_key & 0xFF) == kKeyEsc ? kLeave : choice;
 }
 
 MenuKey ChooseResultsToPrint(Console& console) {
@@ -199,14 +208,41 @@ void ReportMissingFile(Console& console) {
   ClearAndReport(console, 18, 63, 8, " На диске нет нужного файла..."_cp);
 }
 
-bool ConfirmStep(Console& console) {
+YesNo AnswerOf(KeyPress key) {
+  static constexpr std::string_view kYes = "YyНн"_cp;
+  static constexpr std::string_view kNo = "NnТт"_cp;
+  if (key.ch == 0)
+    return YesNo::kOther;
+  const char ch = static_cast<char>(key.ch);
+  if (kYes.find(ch) != std::string_view::npos)
+    return YesNo::kYes;
+  if (kNo.find(ch) != std::string_view::npos)
+    return YesNo::kNo;
+  return YesNo::kOther;
+}
+
+StepAnswer ConfirmStep(Console& console) {
   ShowStatusLine(console, kStatusBackground, kStatusColor, kConfirmStatus);
   const KeyPress key =
       AskInBox(console, {55, 17, 75, 17}, {{3, 1, "Нажмите клавишу..."_cp}});
-  std::uint8_t ch = key.ch;
-  if (ch >= 'a' && ch <= 'z')
-    ch = static_cast<std::uint8_t>(ch - 32);
-  return ch == 'Y';
+  if (key.ch == kKeyEsc)
+    return StepAnswer::kLeave;
+  return AnswerOf(key) == YesNo::kYes ? StepAnswer::kKeep : StepAnswer::kRepeat;
+}
+
+bool RunConfirmedStep(Console& console, const std::function<bool()>& step) {
+  for (;;) {
+    if (!step())
+      return false;
+    switch (ConfirmStep(console)) {
+      case StepAnswer::kKeep:
+        return true;
+      case StepAnswer::kLeave:
+        return false;
+      case StepAnswer::kRepeat:
+        break;
+    }
+  }
 }
 
 void ShowClosingBox(Console& console, int row) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 
@@ -91,7 +92,10 @@ KeyPress AskInBox(Console& console,
                   std::initializer_list<BoxLine> lines);
 
 // The choosers: each returns the key of the chosen item.
-MenuKey ChooseDataSource(Console& console);      // 1, 2 or 3
+MenuKey ChooseDataSource(Console& console);  // 1, 2 or 3
+// As ChooseDataSource, but with `esc_leaves` Esc gives 3 (leave) whatever
+// is highlighted, instead of choosing the highlighted item as Enter does.
+MenuKey ChooseDataSource(Console& console, bool esc_leaves);
 MenuKey ChooseResultsToPrint(Console& console);  // 1, 2, 3 or 4
 MenuKey ChooseIterResults(Console& console);     // 1, 2 or 3
 
@@ -100,10 +104,22 @@ void ReportNoDataFile(Console& console);
 // " На диске нет нужного файла..." and a key.
 void ReportMissingFile(Console& console);
 
+// A key as the answer to a (Y/N) question: "Y" and "N" in either case, and
+// the Cyrillic letters on the same keys of the Russian layout ("Н", "Т"),
+// so the answer does not depend on the keyboard layout in force.
+enum class YesNo { kYes, kNo, kOther };
+YesNo AnswerOf(KeyPress key);
+
 // The confirmation after an entry step: status line, the box at
-// (55,17)-(75,17), the tone, one key upper-cased by the ASCII rule. True
-// only for "Y".
-bool ConfirmStep(Console& console);
+// (55,17)-(75,17), the tone, one key. Y keeps what was typed, Esc leaves the
+// entry (as its status line says), any other key repeats the step.
+enum class StepAnswer { kKeep, kRepeat, kLeave };
+StepAnswer ConfirmStep(Console& console);
+
+// Runs `step` and its confirmation until the user keeps what was typed
+// (true) or leaves (false): `step` returns false when the user left one of
+// its fields with Esc.
+bool RunConfirmedStep(Console& console, const std::function<bool()>& step);
 
 // The closing box of a finished computation on `row` (22, or 21 for the
 // simplex method): the message at the box's column 2, the tone, one key;

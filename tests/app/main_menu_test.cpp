@@ -286,15 +286,19 @@ TEST_F(MainProgramTest, ClosingASubmenuPutsBackTheScreenUnderIt) {
       << b.text[10][23];
 }
 
-TEST_F(MainProgramTest, EscOnTheBarReturnsTheHighlightedItem) {
-  // "Ввод данных", "Методы " and the others run nothing; "Размерность" runs.
+TEST_F(MainProgramTest, EscOnTheBarRunsNothingNotEvenTheReduction) {
+  // Esc on "Ввод данных", "Размерность" and "Методы ": the reduction would
+  // rewrite the data file, so Esc does not start it; Enter does.
   backend.Type("\x1b");
   Keys({kScanRight});
   backend.Type("\x1b");
   Keys({kScanRight});
   backend.Type("\x1b");
+  Keys({kScanLeft});
+  backend.Type("\r");
   EXPECT_EQ(Run(), -1);
   EXPECT_EQ(calls, std::vector<int>({2}));
+  EXPECT_EQ(ShownText(17, 3, 11), "Размерность") << "still highlighted";
 }
 
 TEST_F(MainProgramTest, ExitEndsWithCodeOneByEnterOrEsc) {

@@ -212,6 +212,63 @@ TEST_F(EnterFormulaTest, EscInAnyFieldKeepsTheEarlierFile) {
   }
 }
 
+// Esc at any of the three confirmations leaves, as Esc in a field does.
+TEST_F(EnterFormulaTest, EscAtAConfirmationLeavesAndKeepsTheEarlierFile) {
+  const std::string kOld = " 0  1  0  1 \r\n   9.000 \r\n";
+  for (const char* keys : {"\r\x1b", "\rY1\r1\r\x1b", "\rY1\r1\rY1\r1\r\x1b"}) {
+    WriteBytes("danform.txt", kOld);
+    backend.Type(keys);
+    EnterFormula(console);
+    EXPECT_EQ(backend.KeysLeft(), 0u) << keys;
+    EXPECT_EQ(ReadBytes("danform.txt"), kOld) << keys;
+  }
+}
+
+// The formula step shows how the formula was read before asking to keep it:
+// the bracketed tree, the text left unread, the parser's messages once.
+struct ReadBackCase {
+  const char* formula;            // typed over the default
+  std::vector<std::string> rows;  // screen rows 9 on, from column 10
+};
+
+class FormulaReadBackTest : public EnterFormulaTest,
+                            public ::testing::WithParamInterface<ReadBackCase> {
+};
+
+TEST_P(FormulaReadBackTest, ShowsTheReadingUnderTheFormulaAtTheConfirmation) {
+  backend.Type(std::string(GetParam().formula) + "\r");
+  EXPECT_THROW(EnterFormula(console), ScriptExhausted);
+  const std::vector<std::string>& rows = GetParam().rows;
+  for (std::size_t k = 0; k < 6; ++k) {
+    std::string shown = Shown(10, 9 + static_cast<int>(k), 60);
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    EXPECT_EQ(shown, k < rows.size() ? rows[k] : "") << "row " << 9 + k;
+  }
+  EXPECT_EQ(Shown(57, 17, 18), "Нажмите клавишу...") << "then the question";
+  EXPECT_EQ(Shown(2, 25, 15), "<Y> - Запомнить");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formulas,
+    FormulaReadBackTest,
+    ::testing::Values(
+        ReadBackCase{"F(x)=2*X*Y", {"Прочитано: (2*X)", "Не прочитано: *Y"}},
+        ReadBackCase{"F(x)=SIN (X)+1", {"Прочитано: (SIN (X)+1)"}},
+        ReadBackCase{"F(x)=x+y",
+                     {"Не прочитано: x+y", " Ошибка в имени функции",
+                      "Ошибка : аргумент не в скобках"}},
+        ReadBackCase{"F(y)=X",
+                     {"Не прочитано: (y)=X", " Ошибка  Описание функции"}},
+        ReadBackCase{"f(x)=X", {"Не прочитано: f(x)=X"}}));
+
+TEST_F(EnterFormulaTest, ReadBackDoesNotChangeTheComputedMatrix) {
+  // "2*X*Y" keeps the grammar's reading: 2*X, and Y is not used.
+  backend.Type("F(x)=2*X*Y\rY1\r3\rY2\r1\r5\rY ");
+  EnterFormula(console);
+  EXPECT_EQ(ReadBytes("danform.txt"),
+            " 0  1  0  2 \r\n    6.000     6.000 \r\n");
+}
+
 TEST_F(EnterFormulaTest, OverflowStopsWithError205AndKeepsTheEarlierFile) {
   const std::string kOld = " 0  1  0  1 \r\n   9.000 \r\n";
   WriteBytes("danform.txt", kOld);

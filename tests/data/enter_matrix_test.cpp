@@ -99,13 +99,22 @@ TEST_F(EnterMatrixTest, EscInAnElementOrAtTheEndKeepsTheEarlierFile) {
   backend.Type("2\r3\rY1\r2\r\x1b");
   EnterMatrix(console);
   EXPECT_EQ(ReadBytes("Dannie.txt"), "earlier");
-  // Esc at the confirmation only repeats the step.
-  backend.Type("1\r1\r");
-  backend.Type("\x1b");
-  backend.Type("\r\rY\x1b");
-  EnterMatrix(console);
-  EXPECT_EQ(ReadBytes("Dannie.txt"), "earlier");
-  EXPECT_EQ(backend.KeysLeft(), 0u);
+}
+
+// Esc at either confirmation leaves the entry, as its status line says:
+// nothing is written and the screen goes back to the menu's.
+TEST_F(EnterMatrixTest, EscAtEitherConfirmationLeavesWithoutWriting) {
+  for (const char* keys : {"1\r1\r\x1b", "1\r1\rY5\r\x1b"}) {
+    WriteBytes("Dannie.txt", "earlier");
+    HeadlessBackend b;
+    Console con(b);
+    b.Type(keys);
+    EnterMatrix(con);
+    EXPECT_EQ(b.KeysLeft(), 0u) << keys;
+    EXPECT_EQ(ReadBytes("Dannie.txt"), "earlier") << keys;
+    EXPECT_EQ(TextAt(con.screen(), 1, 25, 80), std::string(80, ' '));
+    EXPECT_EQ(con.screen().text_attr(), 0x07);
+  }
 }
 
 TEST_F(EnterMatrixTest, AnswerNBringsBackTheValuesTyped) {
@@ -131,17 +140,16 @@ TEST_F(EnterMatrixTest, AnswerNBringsBackTheValuesTyped) {
             "   4.000    5.130    9.000 \r\n");
 }
 
-TEST_F(EnterMatrixTest, OnlyLatinYAccepts) {
-  // The Cyrillic letter on the Y key repeats the size step; "y" accepts.
+TEST_F(EnterMatrixTest, YInTheRussianLayoutAcceptsTooAndTRepeats) {
+  // "н" is on the Y key of the Russian layout: the size step is kept.
   backend.Type("1\r1\rн");
   RunUntilKeysRunOut();
-  EXPECT_EQ(Shown(11, 6, 35), "Введите количество строк       : 1.");
+  EXPECT_EQ(Shown(26, 5, 30), "Введите элементы матрицы    : ");
 
   HeadlessBackend b;
   Console con(b);
-  b.Type("1\r1\rн2\r\ry");
-  b.Type("7\r\rН");  // the upper-case Cyrillic letter repeats too
-  b.Type("\r\ry ");
+  b.Type("1\r1\rт2\r\rН");  // "т" (the N key) repeats, "Н" keeps
+  b.Type("7\r\rТ\r\rН ");   // the element step: repeated, then kept
   EnterMatrix(con);
   EXPECT_EQ(b.KeysLeft(), 0u);
   EXPECT_EQ(ReadBytes("Dannie.txt"),

@@ -154,5 +154,50 @@ TEST(ParseDefinitionTest, ReadsNoMoreThanTheLongestFormula) {
   EXPECT_TRUE(parsed.messages.empty());
 }
 
+// The read-back of a formula: the tree fully bracketed, the text left
+// unread, and the messages of the one parse.
+struct ReadingCase {
+  const char* text;
+  const char* read;  // "" when there is no tree
+  const char* unread;
+  std::size_t messages;
+};
+
+class ReadDefinitionTest : public ::testing::TestWithParam<ReadingCase> {};
+
+TEST_P(ReadDefinitionTest, ShowsHowTheFormulaWasReadAndWhatWasLeft) {
+  const ReadingCase& c = GetParam();
+  std::vector<std::string> messages;
+  const DefinitionReading reading = ReadDefinition(
+      c.text, [&](std::string_view line) { messages.emplace_back(line); });
+  EXPECT_EQ(reading.tree ? FormulaText(reading.tree.get()) : "", c.read);
+  EXPECT_EQ(reading.unread, c.unread);
+  EXPECT_EQ(messages.size(), c.messages);
+  // The same tree as the per-element parse.
+  const Parsed parsed = Parse(c.text);
+  EXPECT_EQ(reading.tree ? Describe(reading.tree.get()) : "", parsed.tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formulas,
+    ReadDefinitionTest,
+    ::testing::Values(ReadingCase{"F(x)=(X+Y)", "(X+Y)", "", 0},
+                      ReadingCase{"F(x)=2*X*Y", "(2*X)", "*Y", 0},
+                      ReadingCase{"F(x)=2^3^2", "(2^3)", "^2", 0},
+                      ReadingCase{"F(x)=-X^2+1", "((-(X^2))+1)", "", 0},
+                      ReadingCase{"F(x)=X-Y+1", "((X-Y)+1)", "", 0},
+                      ReadingCase{"F(x)=X+", "X", "+", 0},
+                      ReadingCase{"F(x)=X Y", "X", " Y", 0},
+                      ReadingCase{"F(x)=SIN (X+Y)*0.50", "(SIN (X+Y)*0.5)", "",
+                                  0},
+                      ReadingCase{"F(x)=SQRT(LN  (X))", "SQRT(LN  (X))", "", 0},
+                      ReadingCase{"F(x)=1.5.2+X", "(0+X)", "", 0},
+                      ReadingCase{"F(x)=12.+0.001", "(12+0.001)", "", 0},
+                      ReadingCase{"F(x)=X+SIN(X)", "(X+?)", "SIN(X)", 2},
+                      ReadingCase{"F(x)=x+y", "", "x+y", 2},
+                      ReadingCase{"F(x)=(X+Y", "(X+Y)", "", 1},
+                      ReadingCase{"F(y)=X", "", "(y)=X", 1},
+                      ReadingCase{"F", "", "", 1}));
+
 }  // namespace
 }  // namespace matgame

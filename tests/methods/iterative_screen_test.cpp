@@ -106,7 +106,7 @@ TEST_F(IterativeScreenTest, ByAccuracyKeepsTheTypedValue) {
   Choose(2);
   backend.Type("y");
   backend.Type("0.5\r");
-  backend.Press(Char(kKeyEsc));  // Esc at the confirmation repeats the entry
+  backend.Type("N");  // N at the confirmation repeats the entry
   backend.Type("\rY");
   backend.Type("x");
   SolveIterative(console);
@@ -141,6 +141,37 @@ TEST_F(IterativeScreenTest, EscLeavesTheHeadOnly) {
           "    3.00   -1.00",
           "   -2.00    1.00",
       }));
+}
+
+// Esc at the confirmation leaves the entry as Esc in the field does: the
+// result file keeps its head, the closing box ends the action.
+TEST_F(IterativeScreenTest, EscAtTheConfirmationLeavesTheHeadOnly) {
+  for (const char* mode : {"q", "y"}) {
+    WriteBytes("dannie.txt", kSmallFile);
+    HeadlessBackend b;
+    Console con(b);
+    b.Type("\r");
+    b.Type(mode);
+    b.Type("3\r\x1bx");
+    SolveIterative(con);
+    EXPECT_EQ(b.KeysLeft(), 0u) << mode;
+    const std::string file =
+        ReadBytes(*mode == 'y' ? "iter_toc.txt" : "iter.txt");
+    EXPECT_EQ(file.find("Стратегия"_cp), std::string::npos) << mode;
+    EXPECT_NE(file.find("ПЕРВОНАЧАЛЬНАЯ МАТРИЦА"_cp), std::string::npos);
+  }
+}
+
+// The mode question takes "Н" (the Y key of the Russian layout) as Y.
+TEST_F(IterativeScreenTest, RussianLayoutYAsksForTheAccuracy) {
+  WriteBytes("dannie.txt", kSmallFile);
+  Choose(1);
+  backend.Type("н0.5\rНx");
+  SolveIterative(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_FILE_BYTES(
+      ReadBytes("iter_toc.txt"),
+      IterativeFileBytes(Small(), IterateByAccuracy(Small(), 0.5L)));
 }
 
 struct RefusalCase {

@@ -235,6 +235,26 @@ TEST_F(ReduceByDominanceTest, ExitItemLeavesFilesAndScreenAlone) {
   EXPECT_EQ(Text(17, 2, 9), "С О К Р А") << "the opening screen stays";
 }
 
+// Esc in the chooser leaves, whichever file is highlighted: the reduction
+// would rewrite it.
+TEST_F(ReduceByDominanceTest, EscInTheChooserLeavesFilesAlone) {
+  for (int down : {0, 1}) {
+    WriteBytes("Dannie.txt", "0 3 0 3 1 2 3 4 5 6 7 8 9");
+    WriteBytes("danform.txt", "0 3 0 3 1 2 3 4 5 6 7 8 9");
+    HeadlessBackend b;
+    Console con(b);
+    if (down)
+      b.PressExtended(kScanDown);
+    b.Type("\x1b");
+    ReduceByDominance(con);
+    EXPECT_EQ(b.KeysLeft(), 0u);
+    EXPECT_TRUE(b.tones().empty()) << "no closing box";
+    EXPECT_EQ(ReadBytes("Dannie.txt"), "0 3 0 3 1 2 3 4 5 6 7 8 9");
+    EXPECT_EQ(ReadBytes("danform.txt"), "0 3 0 3 1 2 3 4 5 6 7 8 9");
+    EXPECT_EQ(FilesHere().size(), 2u) << "no steps file";
+  }
+}
+
 // A stop in the middle leaves the file the student entered.
 TEST_F(ReduceByDominanceTest, RunTimeErrorsKeepTheEnteredFile) {
   struct Case {

@@ -134,9 +134,21 @@ TEST_F(PrintMainPartTest, YesPrintsEveryLineCutTo80) {
   }
 }
 
+// "Н" is on the Y key of the Russian layout.
+TEST_F(PrintMainPartTest, YOfTheRussianLayoutPrintsToo) {
+  WriteBytes("d3.txt", FileOf({"text"}));
+  for (const char* key : {"Н", "н"}) {
+    backend.Type(std::string(key) + "  ");
+    PrintMainPart(console);
+    EXPECT_EQ(backend.KeysLeft(), 0u) << key;
+  }
+  ASSERT_EQ(printer.jobs().size(), 2u);
+  EXPECT_EQ(printer.jobs()[1].writes, (std::vector<std::string>{"text\n"}));
+}
+
 TEST_F(PrintMainPartTest, OtherKeysSkipPrinting) {
   WriteBytes("d3.txt", FileOf({"text"}));
-  for (const char* key : {"n", "N", "q", "\r"}) {
+  for (const char* key : {"n", "N", "т", "q", "\r"}) {
     backend.Type(std::string(key) + " ");
     PrintMainPart(console);
     EXPECT_EQ(backend.KeysLeft(), 0u) << key;
@@ -268,8 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QuestionAnswer{"UpperN", [](HeadlessBackend& b) { b.Type("N"); }, true},
         QuestionAnswer{"LowerN", [](HeadlessBackend& b) { b.Type("n"); }, true},
-        QuestionAnswer{"CyrillicN", [](HeadlessBackend& b) { b.Type("Н"); },
-                       false},
+        // The N key of the Russian layout.
+        QuestionAnswer{"CyrillicT", [](HeadlessBackend& b) { b.Type("Т"); },
+                       true},
+        QuestionAnswer{"LowerCyrillicT",
+                       [](HeadlessBackend& b) { b.Type("т"); }, true},
         QuestionAnswer{"Enter", [](HeadlessBackend& b) { b.Type("\r"); },
                        false},
         QuestionAnswer{"Esc", [](HeadlessBackend& b) { b.Type("\x1b"); },

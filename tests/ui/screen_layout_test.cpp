@@ -142,17 +142,22 @@ TEST_F(ScreenLayoutTest, MessageBoxesWaitForAnyKey) {
   EXPECT_EQ(screen().window(), (Rect{18, 9, 63, 11}));
 }
 
-TEST_F(ScreenLayoutTest, ConfirmationAcceptsOnlyLatinY) {
+TEST_F(ScreenLayoutTest, ConfirmationKeepsOnYInEitherLayoutAndLeavesOnEsc) {
   struct Case {
     const char* key;
-    bool accepted;
-  } cases[] = {{"Y", true},  {"y", true},     {"н", false}, {"Н", false},
-               {"N", false}, {"\x1b", false}, {"\r", false}};
+    StepAnswer answer;
+  } cases[] = {
+      {"Y", StepAnswer::kKeep},    {"y", StepAnswer::kKeep},
+      {"Н", StepAnswer::kKeep},    {"н", StepAnswer::kKeep},
+      {"N", StepAnswer::kRepeat},  {"Т", StepAnswer::kRepeat},
+      {"\r", StepAnswer::kRepeat}, {"Z", StepAnswer::kRepeat},
+      {"Я", StepAnswer::kRepeat},  {"\x1b", StepAnswer::kLeave},
+  };
   for (const Case& c : cases) {
     HeadlessBackend b;
     Console con(b);
     b.Type(c.key);
-    EXPECT_EQ(ConfirmStep(con), c.accepted) << c.key;
+    EXPECT_EQ(ConfirmStep(con), c.answer) << c.key;
     EXPECT_EQ(TextAt(b.shown(), 57, 17, 18), "Нажмите клавишу...");
     EXPECT_EQ(TextAt(b.shown(), 2, 25, 15), "<Y> - Запомнить");
     EXPECT_EQ(b.shown().At(57, 17).attr, 0x5F);
@@ -160,6 +165,31 @@ TEST_F(ScreenLayoutTest, ConfirmationAcceptsOnlyLatinY) {
     EXPECT_EQ(b.tones()[0].hz, 200);
     EXPECT_EQ(b.tones()[0].ms, 80);
   }
+}
+
+TEST(YesNoTest, LatinAndRussianLayoutLettersInEitherCase) {
+  struct Case {
+    KeyPress key;
+    YesNo answer;
+  } cases[] = {
+      {Char('Y'), YesNo::kYes},
+      {Char('y'), YesNo::kYes},
+      {Char(0x8D), YesNo::kYes},
+      {Char(0xAD), YesNo::kYes},  // Н н
+      {Char('N'), YesNo::kNo},
+      {Char('n'), YesNo::kNo},
+      {Char(0x92), YesNo::kNo},
+      {Char(0xE2), YesNo::kNo},  // Т т
+      {Char('Q'), YesNo::kOther},
+      {Char(0x9D), YesNo::kOther},  // Э
+      {Char(kKeyEsc), YesNo::kOther},
+      // An extended key with the scan code of "Y" or "N" is no answer.
+      {Extended(0x15), YesNo::kOther},
+      {Extended('Y'), YesNo::kOther},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AnswerOf(c.key), c.answer)
+        << int(c.key.ch) << "/" << int(c.key.scan);
 }
 
 TEST_F(ScreenLayoutTest, ClosingBoxOnTheGivenRow) {
