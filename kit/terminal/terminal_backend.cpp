@@ -1,7 +1,10 @@
 #include "kit/terminal/terminal_backend.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,65 +15,118 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "kit/key_decoder.h"
+#include "kit/screen_diff.h"
+#include "kit/terminal/terminal_writer.h"
 #include "kit/terminal/terminfo.h"
-#include "rt/cp866.h"
 #include "rt/text_file.h"
-
-// Last: curses defines macros (OK, ERR, move, clear...) that must not reach
-// the headers above.
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
 
 namespace matgame {
 
 namespace {
 
-// Short enough that Esc feels immediate, long enough for a sequence sent
-// over a slow link to arrive whole.
-constexpr int kEscDelayMs = 25;
-
 constexpr int kCells = Screen::kWidth * Screen::kHeight;
 
-// DOS colour numbers to ANSI: blue/red and cyan/brown trade places.
-constexpr std::array<short, 8> kAnsiOfDos = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// The terminal is taken over: RestoreTerminal has work to do.
+// What the signal handlers need, set up before they are installed: the
+// terminal's modes before and during the program, and the bytes that leave
+// and re-enter its screen.
 volatile std::sig_atomic_t g_active = 0;
-SCREEN* g_screen = nullptr;
+bool g_in_use = false;
+termios g_saved_modes{};
+termios g_program_modes{};
+constexpr std::size_t kSequenceRoom = 512;
+char g_leave[kSequenceRoom];
+std::size_t g_leave_size = 0;
+char g_enter[kSequenceRoom];
+std::size_t g_enter_size = 0;
+// Written by the handlers of SIGWINCH and SIGCONT, read by the key loop.
+int g_wake_read = -1;
+int g_wake_write = -1;
+volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_continued = 0;
 
 constexpr std::array<int, 5> kFatalSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
                                               SIGABRT};
 
+void WriteAll(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(STDOUT_FILENO, data, size);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN)
+        continue;
+      return;  // the terminal has gone: nothing to show anything on
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void Store(const std::string& bytes,
+           char (&room)[kSequenceRoom],
+           std::size_t& size) {
+  size = std::min(bytes.size(), kSequenceRoom);
+  std::memcpy(room, bytes.data(), size);
+}
+
+void Wake() {
+  const int saved = errno;
+  const char byte = 0;
+  if (g_wake_write >= 0)
+    (void)!write(g_wake_write, &byte, 1);
+  errno = saved;
+}
+
 extern "C" void OnFatalSignal(int sig) {
-  // endwin is not async-signal-safe, but the process is about to die and a
-  // terminal left in raw mode is worse.
-  RestoreTerminal();
+  RestoreTerminal();  // only write() and tcsetattr(): safe in a handler
   RemovePendingTemporary();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
-void InstallSignalHandlers() {
-  for (int sig : kFatalSignals) {
-    struct sigaction old {};
-    sigaction(sig, nullptr, &old);
-    // A signal the parent chose to ignore (nohup) stays ignored.
-    if (old.sa_handler == SIG_IGN)
-      continue;
-    struct sigaction act {};
-    act.sa_handler = OnFatalSignal;
-    sigemptyset(&act.sa_mask);
-    act.sa_flags = static_cast<int>(SA_RESETHAND);
-    sigaction(sig, &act, nullptr);
+extern "C" void OnResize(int) {
+  g_resized = 1;
+  Wake();
+}
+
+void InstallHandler(int sig, void (*handler)(int), bool once) {
+  struct sigaction old {};
+  sigaction(sig, nullptr, &old);
+  // A signal the parent chose to ignore (nohup) stays ignored.
+  if (old.sa_handler == SIG_IGN)
+    return;
+  struct sigaction act {};
+  act.sa_handler = handler;
+  sigemptyset(&act.sa_mask);
+  act.sa_flags = static_cast<int>(once ? SA_RESETHAND : SA_RESTART);
+  sigaction(sig, &act, nullptr);
+}
+
+// Ctrl+Z: the terminal is given back while the program is stopped and taken
+// again when it goes on.
+extern "C" void OnSuspend(int) {
+  const int saved = errno;
+  const bool active = g_active != 0;
+  RestoreTerminal();
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);
+  // Going on.
+  InstallHandler(SIGTSTP, OnSuspend, false);
+  if (active) {
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &g_program_modes);
+    WriteAll(g_enter, g_enter_size);
+    g_active = 1;
+    g_continued = 1;
+    Wake();
   }
+  errno = saved;
 }
 
 bool CodesetIsUtf8() {
@@ -79,7 +135,8 @@ bool CodesetIsUtf8() {
                                 std::strcmp(codeset, "utf8") == 0);
 }
 
-// ncursesw drops every non-ASCII cell and key without a UTF-8 LC_CTYPE.
+// Typed Cyrillic arrives as UTF-8; the C library's character functions
+// must read it so.
 void SetUpLocale() {
   std::setlocale(LC_ALL, "");
   // Number text must not follow the user's locale (a decimal comma).
@@ -98,20 +155,25 @@ void SleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-struct Look {
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
-};
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 }  // namespace
 
 struct TerminalBackend::State {
-  enum class Colors { kEight, kSixteen };
-  Colors colors = Colors::kEight;
-  std::array<std::optional<Look>, 256> looks;
-  // Pairs of the 8-colour mode, made in order of first use.
-  std::array<short, 64> pair_of_8{};
-  short next_pair = 1;
+  explicit State(Terminfo info)
+      : terminfo(std::move(info)),
+        writer(terminfo),
+        decoder(EscDelayFrom(std::getenv("ESCDELAY"))) {}
+
+  Terminfo terminfo;
+  TerminalWriter writer;
+  KeyDecoder decoder;
+  int rows = 0;
+  int columns = 0;
 
   // What the program last asked to show, and what the terminal shows now.
   std::vector<Cell> wanted = std::vector<Cell>(kCells);
@@ -120,292 +182,130 @@ struct TerminalBackend::State {
   int cursor_x = 1;
   int cursor_y = 1;
   bool cursor_visible = true;
-  int shown_cursor_visibility = -1;
 
-  Look LookOf(std::uint8_t attr);
-  Look Compute(std::uint8_t attr);
   bool TooSmall() const {
-    return LINES < Screen::kHeight || COLS < Screen::kWidth;
+    return rows < Screen::kHeight || columns < Screen::kWidth;
   }
+  bool ReadSize();
+  void StoreLeaveSequence();
   void AskToGrow();
-  void ShowNotice();
+  void ShowNotice(std::string& out);
   void Flush();
   void Redraw();
-  void FollowResize();
+  void FollowSignals();
 };
 
-Look TerminalBackend::State::LookOf(std::uint8_t attr) {
-  auto& slot = looks[attr];
-  if (!slot)
-    slot = Compute(attr);
-  return *slot;
+// The terminal's own size; its terminfo entry's where it cannot tell.
+bool TerminalBackend::State::ReadSize() {
+  winsize size{};
+  int new_rows = terminfo.entry_rows > 0 ? terminfo.entry_rows : 24;
+  int new_columns = terminfo.entry_columns > 0 ? terminfo.entry_columns : 80;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
+      size.ws_col > 0) {
+    new_rows = size.ws_row;
+    new_columns = size.ws_col;
+  }
+  if (new_rows == rows && new_columns == columns)
+    return false;
+  rows = new_rows;
+  columns = new_columns;
+  writer.Resize(rows, columns);
+  StoreLeaveSequence();
+  return true;
 }
 
-Look TerminalBackend::State::Compute(std::uint8_t attr) {
-  // The blink bit shows as a plain background.
-  const int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x07;
-  Look look;
-  switch (colors) {
-    case Colors::kSixteen: {
-      look.pair = static_cast<short>(1 + bg * 16 + fg);
-      const short ansi_fg = static_cast<short>(
-          kAnsiOfDos[static_cast<std::size_t>(fg & 7)] + (fg >= 8 ? 8 : 0));
-      init_pair(look.pair, ansi_fg, kAnsiOfDos[static_cast<std::size_t>(bg)]);
-      break;
-    }
-    case Colors::kEight: {
-      if (fg >= 8)
-        look.attrs |= A_BOLD;
-      short& pair = pair_of_8[static_cast<std::size_t>(bg * 8 + (fg & 7))];
-      if (pair == 0 && next_pair < COLOR_PAIRS) {
-        pair = next_pair++;
-        init_pair(pair, kAnsiOfDos[static_cast<std::size_t>(fg & 7)],
-                  kAnsiOfDos[static_cast<std::size_t>(bg)]);
-      }
-      look.pair = pair;  // pairs run out: default colours
-      break;
-    }
-  }
-  return look;
+// Plain colours, the cursor shown on the last row, keypad and screen as
+// before.
+void TerminalBackend::State::StoreLeaveSequence() {
+  const std::string leave =
+      terminfo.reset_look + terminfo.cursor_to(rows - 1, 0) +
+      terminfo.show_cursor + terminfo.keypad_off + terminfo.leave_screen;
+  const std::sig_atomic_t was_active = g_active;
+  g_active = 0;  // not read half-written by a handler
+  Store(leave, g_leave, g_leave_size);
+  g_active = was_active;
 }
 
 // Once, at start: xterm, VTE terminals and others honour the request, the
 // rest ignore it. A larger side is kept as it is.
 void TerminalBackend::State::AskToGrow() {
-  const int rows = std::max(LINES, Screen::kHeight);
-  const int cols = std::max(COLS, Screen::kWidth);
   const std::string request =
-      "\033[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
-  std::fflush(stdout);
-  if (write(STDOUT_FILENO, request.data(), request.size()) < 0)
-    return;
+      "\033[8;" + std::to_string(std::max(rows, Screen::kHeight)) + ";" +
+      std::to_string(std::max(columns, Screen::kWidth)) + "t";
+  WriteAll(request.data(), request.size());
   constexpr int kWaitMs = 500;
   constexpr int kStepMs = 20;
-  for (int waited = 0; waited < kWaitMs; waited += kStepMs) {
+  for (int waited = 0; waited < kWaitMs && TooSmall(); waited += kStepMs) {
     SleepMs(kStepMs);
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
-        size.ws_row >= Screen::kHeight && size.ws_col >= Screen::kWidth) {
-      resizeterm(size.ws_row, size.ws_col);
-      return;
-    }
+    ReadSize();
   }
 }
 
-void TerminalBackend::State::ShowNotice() {
-  erase();
-  const std::wstring size =
-      L"(" + std::to_wstring(COLS) + L"x" + std::to_wstring(LINES) + L")";
-  const std::wstring lines[] = {
-      L"Enlarge the window to 80x25 or press Ctrl+C to quit.",
-      L"Увеличьте окно до 80x25 или нажмите Ctrl+C для выхода.",
-      size,
+void TerminalBackend::State::ShowNotice(std::string& out) {
+  writer.Clear(out);
+  const std::u32string lines[] = {
+      U"Enlarge the window to 80x25 or press Ctrl+C to quit.",
+      U"Увеличьте окно до 80x25 или нажмите Ctrl+C для выхода.",
   };
   int row = 0;
-  for (const std::wstring& line : lines) {
-    if (row >= LINES)
-      break;
-    mvaddnwstr(row++, 0, line.c_str(), COLS);
+  for (const std::u32string& line : lines)
+    if (row < rows)
+      writer.PlainLine(row++, line, out);
+  if (row < rows) {
+    const std::string size =
+        "(" + std::to_string(columns) + "x" + std::to_string(rows) + ")";
+    writer.PlainLine(row, std::u32string(size.begin(), size.end()), out);
   }
-  move(0, 0);
-  refresh();
+  writer.PlaceCursor(0, 0, cursor_visible, out);
   shown_valid = false;
 }
 
 void TerminalBackend::State::Flush() {
+  std::string out;
   if (TooSmall()) {
-    ShowNotice();
-    return;
-  }
-  if (!shown_valid)
-    erase();  // also what lies beyond 80x25 on a larger terminal
-  for (int y = 0; y < Screen::kHeight; ++y) {
-    for (int x = 0; x < Screen::kWidth; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y * Screen::kWidth + x);
-      const Cell& cell = wanted[i];
-      if (shown_valid && shown[i] == cell)
-        continue;
-      const Look look = LookOf(cell.attr);
-      wchar_t text[2] = {static_cast<wchar_t>(Cp866ToUnicode(cell.ch)), 0};
-      cchar_t cc;
-      setcchar(&cc, text, look.attrs, look.pair, nullptr);
-      // The bottom-right cell is drawn but reports ERR (the cursor cannot
-      // move past it): nothing to handle.
-      mvadd_wch(y, x, &cc);
-      shown[i] = cell;
+    ShowNotice(out);
+  } else {
+    std::vector<CellRun> runs;
+    if (shown_valid) {
+      runs = ChangedRuns(shown, wanted, Screen::kWidth);
+    } else {
+      writer.Clear(out);  // also what lies beyond 80x25 on a larger terminal
+      runs = AllRuns(wanted, Screen::kWidth);
     }
+    writer.Write(runs, wanted, out);
+    shown = wanted;
+    shown_valid = true;
+    writer.PlaceCursor(cursor_y - 1, cursor_x - 1, cursor_visible, out);
   }
-  shown_valid = true;
-  const int visibility = cursor_visible ? 1 : 0;
-  if (visibility != shown_cursor_visibility) {
-    curs_set(visibility);  // ERR where the terminal cannot: harmless
-    shown_cursor_visibility = visibility;
-  }
-  move(cursor_y - 1, cursor_x - 1);
-  refresh();
+  WriteAll(out.data(), out.size());
 }
 
 void TerminalBackend::State::Redraw() {
-  // The whole screen goes out again at the new size.
-  clearok(curscr, TRUE);
   shown_valid = false;
+  writer.Forget();
   Flush();
 }
 
-// ncurses learns of a new size only while reading keys; a pause (the
-// splash) asks the terminal itself.
-void TerminalBackend::State::FollowResize() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 ||
-      size.ws_col == 0)
-    return;
-  if (size.ws_row == LINES && size.ws_col == COLS)
-    return;
-  resizeterm(size.ws_row, size.ws_col);
-  Redraw();
-}
-
-namespace {
-
-// Codes of our own for keys that terminfo names only as extended
-// capabilities: far past KEY_MAX, where ncurses numbers those it finds.
-constexpr int kKeyCtrlLeft = KEY_MAX + 1001;
-constexpr int kKeyCtrlRight = KEY_MAX + 1002;
-constexpr int kKeyCtrlHome = KEY_MAX + 1003;
-constexpr int kKeyCtrlEnd = KEY_MAX + 1004;
-
-// The sequences terminals send for these keys disagree with their terminfo
-// entries often enough (xterm's inside tmux, rxvt, the Linux console) that
-// ncurses is taught all the usual ones.
-void DefineKeyVariants() {
-  struct Variant {
-    const char* seq;
-    int code;
-  };
-  static constexpr Variant kVariants[] = {
-      {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},
-      {"\033OH", KEY_HOME},   {"\033[4~", KEY_END},   {"\033[8~", KEY_END},
-      {"\033[F", KEY_END},    {"\033OF", KEY_END},    {"\033[2~", KEY_IC},
-      {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
-      {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},
-      {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},
-      {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},   {"\033OP", KEY_F(1)},
-      {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
-      {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
-      {"\033[14~", KEY_F(4)}, {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},
-      {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},  {"\033[[E", KEY_F(5)},
-  };
-  for (const Variant& v : kVariants)
-    define_key(v.seq, v.code);
-  // Ctrl with the cursor keys: xterm's modifier form and rxvt's. Terminfo
-  // may bind them to codes of its own first; those bindings are dropped.
-  static constexpr Variant kCtrlVariants[] = {
-      {"\033[1;5D", kKeyCtrlLeft}, {"\033[5D", kKeyCtrlLeft},
-      {"\033Od", kKeyCtrlLeft},    {"\033[1;5C", kKeyCtrlRight},
-      {"\033[5C", kKeyCtrlRight},  {"\033Oc", kKeyCtrlRight},
-      {"\033[1;5H", kKeyCtrlHome}, {"\033[7^", kKeyCtrlHome},
-      {"\033[1;5F", kKeyCtrlEnd},  {"\033[8^", kKeyCtrlEnd},
-  };
-  for (const Variant& v : kCtrlVariants) {
-    define_key(v.seq, 0);
-    define_key(v.seq, v.code);
+// A new size or a return from Ctrl+Z: the screen goes out again whole.
+void TerminalBackend::State::FollowSignals() {
+  char drained[64];
+  while (read(g_wake_read, drained, sizeof drained) > 0) {
   }
-}
-
-// A key ncurses decoded (KEY_UP...), or nothing for keys a PC has no code
-// for.
-std::optional<KeyPress> MapFunctionKey(wint_t code) {
-  if (code >= static_cast<wint_t>(KEY_F(1)) &&
-      code <= static_cast<wint_t>(KEY_F(10)))
-    return Extended(static_cast<std::uint8_t>(kScanF1 + (code - KEY_F(1))));
-  switch (code) {
-    case KEY_UP:
-      return Extended(kScanUp);
-    case KEY_DOWN:
-      return Extended(kScanDown);
-    case KEY_LEFT:
-      return Extended(kScanLeft);
-    case KEY_RIGHT:
-      return Extended(kScanRight);
-    case KEY_HOME:
-    case KEY_A1:
-      return Extended(kScanHome);
-    case KEY_END:
-    case KEY_C1:
-      return Extended(kScanEnd);
-    case KEY_PPAGE:
-    case KEY_A3:
-      return Extended(kScanPgUp);
-    case KEY_NPAGE:
-    case KEY_C3:
-      return Extended(kScanPgDn);
-    case KEY_IC:
-      return Extended(kScanIns);
-    case KEY_DC:
-      return Extended(kScanDel);
-    case kKeyCtrlLeft:
-      return Extended(kScanCtrlLeft);
-    case kKeyCtrlRight:
-      return Extended(kScanCtrlRight);
-    case kKeyCtrlHome:
-      return Extended(kScanCtrlHome);
-    case kKeyCtrlEnd:
-      return Extended(kScanCtrlEnd);
-    case KEY_ENTER:
-      return Char(kKeyEnter);
-    case KEY_BACKSPACE:
-      return Char(kKeyBackspace);
-    default:
-      return std::nullopt;
+  bool redraw = false;
+  if (g_continued) {
+    g_continued = 0;
+    redraw = true;
   }
-}
-
-// A typed character, as its CP866 byte.
-std::optional<KeyPress> MapCharacter(wint_t c) {
-  switch (c) {
-    case L'\n':
-    case L'\r':
-      return Char(kKeyEnter);
-    case 127:
-    case 8:
-      return Char(kKeyBackspace);
-    case 0:
-      return std::nullopt;  // would read as an extended key
-    default:
-      break;
+  if (g_resized) {
+    g_resized = 0;
+    redraw = ReadSize() || redraw;
   }
-  const int byte = UnicodeToCp866(static_cast<char32_t>(c));
-  if (byte < 0)
-    return std::nullopt;
-  return Char(static_cast<std::uint8_t>(byte));
+  if (redraw)
+    Redraw();
 }
 
-// A terminal sends Alt+key as Esc followed by the key; a PC keyboard gives
-// an extended key with the key's scan code instead. Letters and digits only:
-// for other keys the scan code depends on the layout.
-std::optional<std::uint8_t> AltScanCode(wint_t c) {
-  static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl",
-                                               "zxcvbnm"};
-  static constexpr std::uint8_t kRowStart[] = {0x10, 0x1E, 0x2C};
-  if (c >= L'A' && c <= L'Z')
-    c = c - L'A' + L'a';
-  for (std::size_t row = 0; row < std::size(kRows); ++row) {
-    const std::size_t at = kRows[row].find(static_cast<char>(c));
-    if (c < 128 && at != std::string_view::npos)
-      return static_cast<std::uint8_t>(kRowStart[row] + at);
-  }
-  if (c >= L'1' && c <= L'9')
-    return static_cast<std::uint8_t>(0x78 + (c - L'1'));
-  if (c == L'0')
-    return 0x81;
-  return std::nullopt;
-}
-
-}  // namespace
-
-TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
-  if (g_screen != nullptr)
+TerminalBackend::TerminalBackend() {
+  if (g_in_use)
     throw TerminalSetupError("The terminal is already in use.");
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     throw TerminalSetupError(
@@ -422,10 +322,42 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
   const std::string refusal = RefusalOf(term, ProbeTerminal(term));
   if (!refusal.empty())
     throw TerminalSetupError(refusal);
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr)
+  std::optional<Terminfo> terminfo = Terminfo::Load(term);
+  if (!terminfo)
     throw TerminalSetupError(RefusalOf(term, TerminalAbilities{}));
-  g_screen = screen;
+  if (tcgetattr(STDIN_FILENO, &g_saved_modes) != 0)
+    throw TerminalSetupError(
+        "The terminal's modes cannot be read; the program must be run in a "
+        "terminal.");
+  state_ = std::make_unique<State>(std::move(*terminfo));
+  State& s = *state_;
+  for (const auto& [sequence, key] : s.terminfo.keys)
+    s.decoder.Define(sequence, key);
+
+  if (g_wake_read < 0) {
+    int fds[2];
+    if (pipe(fds) == 0) {
+      for (int fd : fds) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+      }
+      g_wake_read = fds[0];
+      g_wake_write = fds[1];
+    }
+  }
+
+  // Keys one by one without echo; Ctrl+C still interrupts, and the handler
+  // gives the terminal back.
+  g_program_modes = g_saved_modes;
+  g_program_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+  g_program_modes.c_lflag |= ISIG;
+  g_program_modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+  g_program_modes.c_cc[VMIN] = 1;
+  g_program_modes.c_cc[VTIME] = 0;
+  Store(s.terminfo.enter_screen + s.terminfo.keypad_on, g_enter, g_enter_size);
+
+  g_in_use = true;
+  s.ReadSize();  // also stores the way back
   g_active = 1;
   static bool at_exit_registered = false;
   if (!at_exit_registered) {
@@ -433,39 +365,21 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
     std::atexit(RestoreTerminal);
     at_exit_registered = true;
   }
-  InstallSignalHandlers();
-
-  // cbreak, not raw: Ctrl+C still interrupts, and the handler restores.
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  set_escdelay(kEscDelayMs);
-  DefineKeyVariants();
-
-  if (!has_colors() || start_color() != OK) {
-    RestoreTerminal();
-    delscreen(g_screen);
-    g_screen = nullptr;
-    throw TerminalSetupError(std::string("The terminal type \"") + term +
-                             "\" cannot set its colours; set TERM to the "
-                             "terminal's type (for example xterm-256color).");
-  }
-  if (COLORS >= 16 && COLOR_PAIRS > 1 + 7 * 16 + 15)
-    state_->colors = State::Colors::kSixteen;
-  if (state_->TooSmall())
-    state_->AskToGrow();
-  clear();
-  refresh();
+  for (int sig : kFatalSignals)
+    InstallHandler(sig, OnFatalSignal, true);
+  InstallHandler(SIGWINCH, OnResize, false);
+  InstallHandler(SIGTSTP, OnSuspend, false);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_program_modes);
+  WriteAll(g_enter, g_enter_size);
+  if (s.TooSmall())
+    s.AskToGrow();
 }
 
 TerminalBackend::~TerminalBackend() {
   RestoreTerminal();
-  if (g_screen != nullptr) {
-    delscreen(g_screen);
-    g_screen = nullptr;
-  }
+  std::signal(SIGWINCH, SIG_DFL);
+  std::signal(SIGTSTP, SIG_DFL);
+  g_in_use = false;
 }
 
 void TerminalBackend::Present(const Screen& screen) {
@@ -484,79 +398,72 @@ KeyPress TerminalBackend::NextKey() {
   State& s = *state_;
   int failures = 0;
   for (;;) {
-    wint_t c = 0;
-    errno = 0;
-    const int got = get_wch(&c);
-    if (got == ERR) {
-      if (errno == EINTR)
-        continue;
-      // Input keeps failing: the terminal is gone (end of file, hang-up
-      // ignored).
-      if (++failures > 100)
-        throw TerminalSetupError("The terminal has gone: no more input.");
-      SleepMs(10);
+    const long long now = NowMs();
+    while (const std::optional<KeyPress> key = s.decoder.Next(now)) {
+      // The user cannot see what a key would act on.
+      if (!s.TooSmall())
+        return *key;
+    }
+    const std::optional<long long> deadline = s.decoder.Deadline();
+    const int timeout =
+        deadline ? static_cast<int>(std::max(0LL, *deadline - now)) : -1;
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_read, POLLIN, 0}};
+    const int ready = poll(fds, g_wake_read >= 0 ? 2 : 1, timeout);
+    if (ready < 0 && errno != EINTR)
+      throw TerminalSetupError("The terminal cannot be read.");
+    s.FollowSignals();
+    if (ready <= 0 || fds[0].revents == 0)
+      continue;
+    char bytes[256];
+    const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (got > 0) {
+      failures = 0;
+      s.decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(got)),
+                     NowMs());
       continue;
     }
-    failures = 0;
-    if (got == KEY_CODE_YES && c == static_cast<wint_t>(KEY_RESIZE)) {
-      s.Redraw();
+    if (got < 0 && (errno == EINTR || errno == EAGAIN))
       continue;
-    }
-    // The user cannot see what a key would act on.
-    if (s.TooSmall())
-      continue;
-    if (got == OK && c == kKeyEsc) {
-      // Whatever came with the Esc is already waiting.
-      nodelay(stdscr, TRUE);
-      wint_t next = 0;
-      const int more = get_wch(&next);
-      nodelay(stdscr, FALSE);
-      if (more == OK && next >= L' ' && next != 127) {
-        if (const std::optional<std::uint8_t> scan = AltScanCode(next))
-          return Extended(*scan);
-        continue;  // an Alt key with no PC code
-      }
-      if (more == OK)
-        unget_wch(static_cast<wchar_t>(next));
-      else if (more == KEY_CODE_YES)
-        ungetch(static_cast<int>(next));
-      return Char(kKeyEsc);
-    }
-    const std::optional<KeyPress> key =
-        got == KEY_CODE_YES ? MapFunctionKey(c) : MapCharacter(c);
-    if (key)
-      return *key;
+    // Input keeps failing: the terminal is gone (end of file, hang-up
+    // ignored).
+    if (++failures > 100)
+      throw TerminalSetupError("The terminal has gone: no more input.");
+    SleepMs(10);
   }
 }
 
 void TerminalBackend::Tone(int hz, int ms) {
-  beep();
+  (void)hz;
+  const std::string& bell =
+      state_->terminfo.ring.empty() ? std::string("\a") : state_->terminfo.ring;
+  WriteAll(bell.data(), bell.size());
   Pause(ms);
 }
 
 void TerminalBackend::Pause(int ms) {
   // Reads nothing: keys typed meanwhile wait in the terminal's input buffer.
-  constexpr int kSliceMs = 50;
-  const auto end =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  State& s = *state_;
+  const long long end = NowMs() + ms;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          end - std::chrono::steady_clock::now())
-                          .count();
+    const long long left = end - NowMs();
     if (left <= 0)
       break;
-    SleepMs(static_cast<int>(std::min<long long>(left, kSliceMs)));
-    state_->FollowResize();
+    constexpr long long kSliceMs = 50;
+    pollfd wake = {g_wake_read, POLLIN, 0};
+    poll(&wake, g_wake_read >= 0 ? 1 : 0,
+         static_cast<int>(std::min(left, kSliceMs)));
+    s.FollowSignals();
     // Keys typed while the notice shows were typed blind: never taken.
-    if (state_->TooSmall())
-      flushinp();
+    if (s.TooSmall())
+      tcflush(STDIN_FILENO, TCIFLUSH);
   }
 }
 
 void RestoreTerminal() {
   if (g_active) {
     g_active = 0;
-    endwin();
+    WriteAll(g_leave, g_leave_size);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_modes);
   }
 }
 

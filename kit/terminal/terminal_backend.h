@@ -1,6 +1,7 @@
-// The real terminal, through ncursesw: the screen model drawn as Unicode
-// glyphs in the terminal's colours, keys turned into PC key codes. Only this
-// folder sees ncurses.
+// The real terminal, through its terminfo entry: the screen model drawn as
+// Unicode glyphs in the terminal's colours (only the cells that changed,
+// see kit/screen_diff.h), keys turned into PC key codes (kit/key_decoder.h).
+// Only this folder sees ncurses' terminfo.
 #pragma once
 
 #include <memory>
