@@ -61,6 +61,8 @@ MainMenuTable MainMenuItems() {
             [](Console& console) {
               ViewWideTextFile(console, kSimplexResultFile);
             }},
+           {46, "Шаги сокращения"_cp, " Как была сокращена матрица"_cp,
+            View(kReductionStepsFile)},
        }},
       {{5, "Помощь"_cp,
         " Если необходимо,воспользуйтесь справочной информацией"_cp},

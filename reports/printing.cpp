@@ -48,6 +48,8 @@ std::optional<std::string_view> ChooseResultFile(Console& console) {
         break;
       case 3:
         return kSimplexResultFile;
+      case 4:
+        return kReductionStepsFile;
       default:
         return std::nullopt;
     }

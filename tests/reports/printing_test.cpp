@@ -181,6 +181,11 @@ class PrintResultsTest : public testing::PrintTest {
       backend.PressExtended(kScanDown);
     backend.Type("\r");
   }
+  // The results chooser's last item, whatever comes before it.
+  void LeaveResultsChooser() {
+    backend.PressExtended(kScanEnd);
+    backend.Type("\r");
+  }
 };
 
 struct ResultChoice {
@@ -197,7 +202,8 @@ TEST_P(PrintResultFileTest, YesPrintsTheChosenFileAndLeaves) {
   // Simplex protocols are up to 225 characters wide.
   const std::string wide = std::string(150, '-') + std::string(75, '=');
   WriteBytes(file, FileOf({"Результат "_cp.data() + file, wide}));
-  for (const char* other : {"2x2.txt", "iter.txt", "iter_toc.txt", "simpl.txt"})
+  for (const char* other :
+       {"2x2.txt", "iter.txt", "iter_toc.txt", "simpl.txt", "sokr.txt"})
     if (other != file)
       WriteBytes(other, FileOf({"wrong file"}));
   for (int item : GetParam().items)
@@ -231,13 +237,14 @@ INSTANTIATE_TEST_SUITE_P(Files,
                          ::testing::Values(ResultChoice{{1}, "2x2.txt"},
                                            ResultChoice{{2, 1}, "iter.txt"},
                                            ResultChoice{{2, 2}, "iter_toc.txt"},
-                                           ResultChoice{{3}, "simpl.txt"}));
+                                           ResultChoice{{3}, "simpl.txt"},
+                                           ResultChoice{{4}, "sokr.txt"}));
 
 TEST_F(PrintResultsTest, NGoesBackToTheChooser) {
   WriteBytes("2x2.txt", FileOf({"a"}));
   ChooseItem(1);
   backend.Type("n");
-  ChooseItem(4);
+  LeaveResultsChooser();
   PrintResults(console);
   EXPECT_EQ(backend.KeysLeft(), 0u);
   EXPECT_TRUE(printer.jobs().empty());
@@ -262,7 +269,7 @@ TEST_P(PrintResultsAnswerTest, OnlyNGoesBackAndOnlyYPrints) {
   ChooseItem(1);
   GetParam().key(backend);
   if (GetParam().back_to_chooser)
-    ChooseItem(4);
+    LeaveResultsChooser();
   // Leaving at once reads no further key: the script ends at the answer.
   PrintResults(console);
   EXPECT_EQ(backend.KeysLeft(), 0u);
@@ -271,7 +278,7 @@ TEST_P(PrintResultsAnswerTest, OnlyNGoesBackAndOnlyYPrints) {
   ASSERT_GE(question, 0);
   EXPECT_EQ(backend.snapshots.size(),
             static_cast<std::size_t>(question + 1 +
-                                     (GetParam().back_to_chooser ? 4 : 0)));
+                                     (GetParam().back_to_chooser ? 2 : 0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -304,7 +311,7 @@ TEST_F(PrintResultsTest, OtherKeyLeavesAtOnce) {
 TEST_F(PrintResultsTest, MissingFileIsReportedAndTheChooserComesBack) {
   ChooseItem(3);
   backend.Type(" ");
-  ChooseItem(4);
+  LeaveResultsChooser();
   PrintResults(console);
   EXPECT_EQ(backend.KeysLeft(), 0u);
   const int report = FirstShown(" На диске нет нужного файла...", 25, 9);
@@ -317,7 +324,7 @@ TEST_F(PrintResultsTest, MissingFileIsReportedAndTheChooserComesBack) {
 TEST_F(PrintResultsTest, IterativeChooserExitClearsAndAsksAgain) {
   ChooseItem(2);
   ChooseItem(3);
-  ChooseItem(4);
+  LeaveResultsChooser();
   PrintResults(console);
   EXPECT_EQ(backend.KeysLeft(), 0u);
   const int iter = FirstShown(kIterChooserItem, 17, 12);
@@ -325,7 +332,7 @@ TEST_F(PrintResultsTest, IterativeChooserExitClearsAndAsksAgain) {
   // Three keys later (Down, Down, Enter) the first chooser is alone again.
   const auto& again = Snapshot(iter + 3);
   EXPECT_EQ(Cells(again, 13, 9, 53), kFirstChooserItem);
-  EXPECT_EQ(Cells(again, 14, 14, 50), std::string(50, ' '));
+  EXPECT_EQ(Cells(again, 14, 15, 50), std::string(50, ' '));
 }
 
 }  // namespace

@@ -115,8 +115,9 @@ TEST_F(ScreenLayoutTest, OtherChoosersHaveTheirFrames) {
   backend.Type("\r\r");
   ChooseResultsToPrint(console);
   EXPECT_EQ(Text(11, 8, 1), "╒");
-  EXPECT_EQ(Text(67, 13, 1), "╛");
-  EXPECT_EQ(Text(13, 12, 6), " Выход");
+  EXPECT_EQ(Text(67, 14, 1), "╛");
+  EXPECT_EQ(Text(13, 12, 36), " Печать шагов сокращения размерности");
+  EXPECT_EQ(Text(13, 13, 6), " Выход");
   ChooseIterResults(console);
   EXPECT_EQ(Text(15, 11, 1), "╒");
   EXPECT_EQ(Text(67, 15, 1), "╛");
