@@ -56,8 +56,8 @@ fuzz:
 bench: build
 	@tools/install-deps.sh test
 	@$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release -DMATGAME_BENCH=ON >/dev/null
-	@cmake --build build-bench --target bench_simplex bench_exact -j $(JOBS)
-	@build-bench/bench/bench_simplex
+	@cmake --build build-bench --target bench_solvers bench_exact -j $(JOBS)
+	@build-bench/bench/bench_solvers
 	@build-bench/bench/bench_exact
 	@python3 tests/e2e/bytes_per_key.py build/matgame
 

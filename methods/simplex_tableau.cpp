@@ -129,14 +129,16 @@ void PrintTableau(const SimplexTableau& t, std::vector<std::string>& lines) {
   std::string header("Базис    Значение     "_cp);
   for (int k = 1; k <= t.LastColumn(); ++k) {
     header += 'X';
-    header += FormatFixed(k, 2, 0);
+    AppendFixed(header, k, 2, 0);
     header += "       ";
   }
   lines.push_back(std::move(header));
   auto cells = [&t](int row, std::string line) {
+    line.reserve(line.size() +
+                 10 * static_cast<std::size_t>(t.LastColumn() + 1));
     for (int j = 0; j <= t.LastColumn(); ++j) {
       line += "  ";
-      line += FormatFixed(t.cell[row][j], 8, 4);
+      AppendFixed(line, t.cell[row][j], 8, 4);
     }
     return line;
   };

@@ -146,19 +146,22 @@ bool IsDigit(char c) {
 
 }  // namespace
 
-std::string FormatFixed(long double value, int width, int decimals) {
-  if (!std::isfinite(value))
-    return PadLeft(NonFinite(value), width);
+void AppendFixed(std::string& out, long double value, int width, int decimals) {
+  if (!std::isfinite(value)) {
+    out += PadLeft(NonFinite(value), width);
+    return;
+  }
   if (decimals < 0)
     decimals = 0;
   const auto places = static_cast<std::size_t>(decimals);
   const long double magnitude = std::fabs(value);
-  // The magnitude times 10^decimals, rounded half away from zero, as digits
-  // without leading zeros ("" for zero).
-  std::string whole;
+  // The magnitude times 10^decimals, rounded half away from zero: `scaled`
+  // followed by `zeros` zeros (0 for zero).
+  std::uint64_t scaled = 0;
+  std::size_t zeros = 0;
   // Far below half a unit of the last place the digits cannot matter.
-  constexpr long double kNegligible[] = {1e-2L, 1e-3L, 1e-4L, 1e-5L,
-                                         1e-6L, 1e-7L, 1e-8L};
+  static constexpr long double kNegligible[] = {1e-2L, 1e-3L, 1e-4L, 1e-5L,
+                                                1e-6L, 1e-7L, 1e-8L};
   const bool negligible =
       places < std::size(kNegligible) && magnitude < kNegligible[places];
   if (magnitude != 0 && !negligible) {
@@ -166,38 +169,46 @@ std::string FormatFixed(long double value, int width, int decimals) {
     // Digits of d that lie before the point once scaled by 10^decimals.
     const long kept = static_cast<long>(d.exponent) + 1 + decimals;
     if (kept >= kSignificantDigits) {
-      whole = DigitText(d.digits);
-      whole.append(static_cast<std::size_t>(kept - kSignificantDigits), '0');
+      scaled = d.digits;
+      zeros = static_cast<std::size_t>(kept - kSignificantDigits);
     } else if (kept >= 0) {
       const std::uint64_t unit =
           kPow10[static_cast<std::size_t>(kSignificantDigits - kept)];
-      std::uint64_t scaled = d.digits / unit;
+      scaled = d.digits / unit;
       if (d.digits % unit >= unit / 2)
         ++scaled;
-      if (scaled != 0)
-        whole = DigitText(scaled);
     }
   }
-  const bool zero = whole.empty();
-  std::string out;
-  out.reserve(std::max(whole.size() + places + 2,
-                       static_cast<std::size_t>(std::max(width, 0))));
-  if (std::signbit(value) && !zero)
+  char digits[24];
+  std::size_t length = 0;
+  if (scaled != 0)
+    length = static_cast<std::size_t>(
+        std::to_chars(digits, digits + sizeof digits, scaled).ptr - digits);
+  const std::size_t all = length + zeros;  // digits without leading zeros
+  const bool minus = std::signbit(value) && scaled != 0;
+  // Sign, at least one digit before the point, the point and the places.
+  const std::size_t shown =
+      (minus ? 1 : 0) + std::max(all, places + 1) + (places > 0 ? 1 : 0);
+  if (width > 0 && shown < static_cast<std::size_t>(width))
+    out.append(static_cast<std::size_t>(width) - shown, ' ');
+  if (minus)
     out.push_back('-');
-  if (whole.size() <= places) {
-    out.append("0.");
-    out.append(places - whole.size(), '0');
-    out.append(whole);
-    if (places == 0)
-      out.pop_back();
-  } else {
-    out.append(whole, 0, whole.size() - places);
-    if (places > 0) {
+  // The digits with zeros before them up to `total`, the point before the
+  // last `places`.
+  const std::size_t total = std::max(all, places + 1);
+  const std::size_t lead = total - all;
+  for (std::size_t k = 0; k < total; ++k) {
+    if (places > 0 && k == total - places)
       out.push_back('.');
-      out.append(whole, whole.size() - places, places);
-    }
+    const bool given = k >= lead && k - lead < length;
+    out.push_back(given ? digits[k - lead] : '0');
   }
-  return PadLeft(std::move(out), width);
+}
+
+std::string FormatFixed(long double value, int width, int decimals) {
+  std::string out;
+  AppendFixed(out, value, width, decimals);
+  return out;
 }
 
 std::string FormatFloating(long double value, int width) {

@@ -13,6 +13,8 @@ namespace matgame {
 // right-aligned in `width` columns, widened when it needs more. Width 0 gives
 // the number with no leading blanks.
 std::string FormatFixed(long double value, int width, int decimals);
+// The same text, appended to `out` (the protocol lines are built this way).
+void AppendFixed(std::string& out, long double value, int width, int decimals);
 
 // The floating form of `width` characters (at least 10): a blank or "-", one
 // digit, ".", width - 9 digits, "E", a sign and four exponent digits.

@@ -1,0 +1,335 @@
+// The solvers on 12 x 12 games, each beside a reference measured in the
+// same run, with the ratio and its goal printed at the end:
+//   the simplex action (the programme solved, "f.txt" and the whole
+//   protocol "simpl.txt" written) against GLPK's glp_simplex on the same
+//   programme;
+//   the pivots alone against the same rules in plain double;
+//   fictitious play, 999 iterations with "iter.txt" written, against the
+//   same rule as a plain-double loop.
+#include <benchmark/benchmark.h>
+#include <glpk.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "methods/iterative.h"
+#include "methods/simplex_tableau.h"
+#include "rt/text_file.h"
+
+namespace matgame {
+namespace {
+
+GameMatrix RandomGame(unsigned seed) {
+  std::mt19937 rng(seed);
+  GameMatrix g;
+  g.rows = 12;
+  g.columns = 12;
+  for (int i = 1; i <= 12; ++i)
+    for (int j = 1; j <= 12; ++j)
+      g.a[i][j] = (static_cast<int>(rng() % 20001) - 10000) / 1000.0L;
+  return g;
+}
+
+// The game with every payoff raised so the smallest is 0, as the simplex
+// method shifts it before writing its programme.
+GameMatrix ShiftedGame(const GameMatrix& game) {
+  long double smallest = game.a[1][1];
+  for (int i = 1; i <= 12; ++i)
+    for (int j = 1; j <= 12; ++j)
+      smallest = std::min(smallest, game.a[i][j]);
+  GameMatrix g = game;
+  for (int i = 1; i <= 12; ++i)
+    for (int j = 1; j <= 12; ++j)
+      g.a[i][j] -= smallest;
+  return g;
+}
+
+const GameMatrix kGame = RandomGame(12);
+
+// ---- The simplex method ----------------------------------------------------
+
+void BM_SimplexAction(benchmark::State& state) {
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    const SimplexSolution s = SolveGameBySimplex(kGame);
+    TextWriter protocol("simpl.txt");
+    for (const std::string& line : s.protocol)
+      protocol.WriteLine(line);
+    protocol.Commit();
+    lines = s.protocol.size();
+    benchmark::DoNotOptimize(s.value);
+  }
+  state.counters["protocol_lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_SimplexAction)->Unit(benchmark::kMicrosecond);
+
+// The same programme, maximise y1 + ... + yn subject to A y <= 1, y >= 0,
+// built and solved by GLPK's primal simplex.
+void BM_GlpkSimplex(benchmark::State& state) {
+  const GameMatrix shifted = ShiftedGame(kGame);
+  std::vector<int> ia(1), ja(1);
+  std::vector<double> ar(1);
+  for (int i = 1; i <= 12; ++i)
+    for (int j = 1; j <= 12; ++j) {
+      ia.push_back(i);
+      ja.push_back(j);
+      ar.push_back(static_cast<double>(shifted.a[i][j]));
+    }
+  glp_smcp options;
+  glp_init_smcp(&options);
+  options.msg_lev = GLP_MSG_OFF;
+  double value = 0;
+  for (auto _ : state) {
+    glp_prob* lp = glp_create_prob();
+    glp_set_obj_dir(lp, GLP_MAX);
+    glp_add_rows(lp, 12);
+    glp_add_cols(lp, 12);
+    for (int i = 1; i <= 12; ++i)
+      glp_set_row_bnds(lp, i, GLP_UP, 0.0, 1.0);
+    for (int j = 1; j <= 12; ++j) {
+      glp_set_col_bnds(lp, j, GLP_LO, 0.0, 0.0);
+      glp_set_obj_coef(lp, j, 1.0);
+    }
+    glp_load_matrix(lp, 144, ia.data(), ja.data(), ar.data());
+    glp_simplex(lp, &options);
+    value = glp_get_obj_val(lp);
+    glp_delete_prob(lp);
+    benchmark::DoNotOptimize(value);
+  }
+  state.counters["one_over_value"] = value;
+}
+BENCHMARK(BM_GlpkSimplex)->Unit(benchmark::kMicrosecond);
+
+// The pivoting from the first tableau: the method's rules on 48-bit reals.
+void BM_SimplexPivots(benchmark::State& state) {
+  SimplexTableau start;
+  TextReader reader = WriteLpFile(ShiftedGame(kGame));
+  ReadTableau(reader, start);
+  EraseFile("f.txt");
+  int pivots = 0;
+  for (auto _ : state) {
+    SimplexTableau t = start;
+    pivots = 0;
+    for (;;) {
+      const int column = ChooseEnteringColumn(t);
+      if (column == 0)
+        break;
+      const int row = ChooseLeavingRow(t, column);
+      if (row == 0)
+        break;
+      Pivot(t, row, column);
+      ++pivots;
+    }
+    benchmark::DoNotOptimize(t.cell[t.ZRow()][0]);
+  }
+  state.counters["pivots"] = pivots;
+}
+BENCHMARK(BM_SimplexPivots)->Unit(benchmark::kMicrosecond);
+
+// The same rules (most negative Z cell, lowest column on a tie; smallest
+// ratio, lowest row on a tie) in plain double.
+void BM_PlainDoublePivots(benchmark::State& state) {
+  constexpr int m = 12, n = 12, last = n + m, z = m + 1;
+  constexpr double kEpsilon = 1e-8, kBound = 1e20;
+  const GameMatrix shifted = ShiftedGame(kGame);
+  struct Tableau {
+    double cell[z + 1][last + 1] = {};
+    int basis[m + 1] = {};
+    bool basic[last + 1] = {};
+  } start;
+  for (int i = 1; i <= m; ++i) {
+    for (int j = 1; j <= n; ++j)
+      start.cell[i][j] = static_cast<double>(shifted.a[i][j]);
+    start.cell[i][n + i] = 1;
+    start.cell[i][0] = 1;
+    start.basis[i] = n + i;
+    start.basic[n + i] = true;
+  }
+  for (int j = 1; j <= n; ++j)
+    start.cell[z][j] = -1;
+  int pivots = 0;
+  for (auto _ : state) {
+    Tableau t = start;
+    pivots = 0;
+    for (;;) {
+      int column = 0;
+      double best = -kEpsilon;
+      for (int k = 1; k <= last; ++k)
+        if (!t.basic[k] && t.cell[z][k] < best) {
+          best = t.cell[z][k];
+          column = k;
+        }
+      if (column == 0)
+        break;
+      int row = 0;
+      double ratio_best = kBound;
+      for (int i = 1; i <= m; ++i)
+        if (t.cell[i][column] > kEpsilon &&
+            t.cell[i][0] / t.cell[i][column] < ratio_best) {
+          ratio_best = t.cell[i][0] / t.cell[i][column];
+          row = i;
+        }
+      if (row == 0)
+        break;
+      const double p = t.cell[row][column];
+      for (int j = 0; j <= last; ++j)
+        t.cell[row][j] /= p;
+      double saved[z + 1];
+      for (int i = 1; i <= z; ++i)
+        saved[i] = t.cell[i][column];
+      for (int i = 1; i <= z; ++i) {
+        if (i == row)
+          continue;
+        for (int j = 0; j <= last; ++j)
+          t.cell[i][j] -= saved[i] * t.cell[row][j];
+      }
+      t.basic[t.basis[row]] = false;
+      t.basic[column] = true;
+      t.basis[row] = column;
+      ++pivots;
+    }
+    benchmark::DoNotOptimize(t.cell[z][0]);
+  }
+  state.counters["pivots"] = pivots;
+}
+BENCHMARK(BM_PlainDoublePivots)->Unit(benchmark::kMicrosecond);
+
+// ---- Fictitious play -------------------------------------------------------
+
+void BM_FictitiousPlay999WithFile(benchmark::State& state) {
+  for (auto _ : state) {
+    const IterativeSolution s = IterateByCount(kGame, 999);
+    TextWriter file("iter.txt");
+    for (const std::string& line :
+         IterativeHeadLines(kGame, IterationMode::ByCount))
+      file.WriteLine(line);
+    for (const std::string& line : IterativeResultLines(s))
+      file.WriteLine(line);
+    file.Commit();
+    benchmark::DoNotOptimize(s.average);
+  }
+}
+BENCHMARK(BM_FictitiousPlay999WithFile)->Unit(benchmark::kMicrosecond);
+
+// The same rule: the row played adds to the column sums, the cheapest
+// column answers (first on a tie), the best row against the columns so far
+// is played next; plain doubles, no file.
+void BM_PlainDoubleFictitiousPlay999(benchmark::State& state) {
+  constexpr int m = 12, n = 12;
+  double a[m + 1][n + 1];
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j)
+      a[i][j] = static_cast<double>(kGame.a[i][j]);
+  for (auto _ : state) {
+    double column_sums[n + 1] = {}, row_sums[m + 1] = {};
+    int row_counts[m + 1] = {}, column_counts[n + 1] = {};
+    double lower = 0, upper = 0;
+    int row = 1;
+    for (int k = 1; k <= 999; ++k) {
+      for (int j = 1; j <= n; ++j)
+        column_sums[j] += a[row][j];
+      int q = 1;
+      for (int j = 2; j <= n; ++j)
+        if (column_sums[j] < column_sums[q])
+          q = j;
+      ++column_counts[q];
+      for (int i = 1; i <= m; ++i)
+        row_sums[i] += a[i][q];
+      int p = 1;
+      for (int i = 2; i <= m; ++i)
+        if (row_sums[i] > row_sums[p])
+          p = i;
+      ++row_counts[p];
+      lower = column_sums[q] / k;
+      upper = row_sums[p] / k;
+      row = p;
+    }
+    benchmark::DoNotOptimize(lower + upper);
+    benchmark::DoNotOptimize(row_counts);
+    benchmark::DoNotOptimize(column_counts);
+  }
+}
+BENCHMARK(BM_PlainDoubleFictitiousPlay999)->Unit(benchmark::kMicrosecond);
+
+// ---- The figures side by side ----------------------------------------------
+
+// Keeps each benchmark's time per iteration (ns) as it reports it.
+class KeepingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration)
+        ns[run.benchmark_name()] = run.GetAdjustedRealTime() *
+                                   1e3;  // the benchmarks report µs
+  }
+  std::map<std::string, double> ns;
+};
+
+struct Figure {
+  const char* what;
+  const char* project;
+  const char* reference;
+  double goal_ratio;
+  double goal_us;  // 0: none
+};
+
+void PrintFigures(const std::map<std::string, double>& ns) {
+  const Figure figures[] = {
+      {"simplex action 12x12, protocol written", "BM_SimplexAction",
+       "BM_GlpkSimplex", 25, 1000},
+      {"simplex pivots alone", "BM_SimplexPivots", "BM_PlainDoublePivots", 3,
+       0},
+      {"fictitious play 999 its, file written", "BM_FictitiousPlay999WithFile",
+       "BM_PlainDoubleFictitiousPlay999", 5, 0},
+  };
+  std::printf("\n%-40s %12s %12s %8s %s\n", "figure", "matgame us",
+              "reference us", "ratio", "goal");
+  for (const Figure& f : figures) {
+    const auto project = ns.find(f.project);
+    const auto reference = ns.find(f.reference);
+    if (project == ns.end() || reference == ns.end())
+      continue;
+    const double us = project->second / 1e3;
+    const double ratio = project->second / reference->second;
+    char goal[64];
+    if (f.goal_us > 0)
+      std::snprintf(goal, sizeof goal, "<= %.0fx, <= %.0f us", f.goal_ratio,
+                    f.goal_us);
+    else
+      std::snprintf(goal, sizeof goal, "<= %.0fx", f.goal_ratio);
+    std::printf("%-40s %12.2f %12.2f %7.1fx %s\n", f.what, us,
+                reference->second / 1e3, ratio, goal);
+  }
+  std::printf("(references: GLPK %s glp_simplex on the same programme; the "
+              "same rules in plain double)\n",
+              glp_version());
+}
+
+}  // namespace
+}  // namespace matgame
+
+int main(int argc, char** argv) {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "matgame-bench-XXXXXX")
+          .string();
+  if (mkdtemp(pattern.data()) == nullptr)
+    return 1;
+  const std::filesystem::path dir = pattern;
+  std::filesystem::current_path(dir);
+  benchmark::Initialize(&argc, argv);
+  matgame::KeepingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  matgame::PrintFigures(reporter.ns);
+  benchmark::Shutdown();
+  std::filesystem::current_path(dir.parent_path());
+  std::filesystem::remove_all(dir);
+  return 0;
+}
