@@ -31,6 +31,14 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+// A Russian keyboard's decimal separator is the comma: "0,01" is read as
+// "0.01" (the files keep the point).
+std::string WithDecimalPoint(std::string_view text) {
+  std::string number(text);
+  std::replace(number.begin(), number.end(), ',', '.');
+  return number;
+}
+
 // Restores the caller's window, cursor and colours however the edit ends.
 class ScreenStateGuard {
  public:
@@ -148,7 +156,7 @@ bool EditReal(Console& console,
   return EditField(console, field, FormatFixed(value, 0, decimals), true,
                    [&](std::string_view text) {
                      long double parsed = 0;
-                     if (!ParseReal(Trimmed(text), parsed))
+                     if (!ParseReal(WithDecimalPoint(Trimmed(text)), parsed))
                        return false;
                      if (low != high && (parsed < low || parsed > high))
                        return false;

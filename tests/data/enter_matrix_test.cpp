@@ -156,6 +156,15 @@ TEST_F(EnterMatrixTest, YInTheRussianLayoutAcceptsTooAndTRepeats) {
             " 0  2  0  1 \r\n   7.000 \r\n   0.000 \r\n");
 }
 
+// A value typed with the decimal comma is written with the point.
+TEST_F(EnterMatrixTest, DecimalCommaIsTakenAndTheFileKeepsThePoint) {
+  backend.Type("1\r2\rY0,5\r-1,25\rY ");
+  EnterMatrix(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_EQ(ReadBytes("Dannie.txt"),
+            " 0  1  0  2 \r\n   0.500   -1.250 \r\n");
+}
+
 TEST_F(EnterMatrixTest, ZeroCounts) {
   struct Case {
     const char* keys;

@@ -228,6 +228,41 @@ TEST_F(FieldEditorTest, EmptyFieldIsNotANumber) {
   EXPECT_EQ(value, 1);
 }
 
+// The comma a Russian keyboard gives is the decimal point of a real; not of
+// a whole number.
+TEST_F(FieldEditorTest, RealEditorTakesTheDecimalComma) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+    long double expected;
+  } cases[] = {
+      {"0,01", true, 0.01L}, {"-2,5", true, -2.5L}, {"1,5E2", true, 150},
+      {"3,", true, 3},       {"1,5,2", false, 0},   {"1.5,2", false, 0},
+      {",", false, 0},
+  };
+  for (const Case& c : cases) {
+    HeadlessBackend b;
+    Console con(b);
+    b.Type(std::string(c.typed) + "\r");
+    long double value = 0;
+    const FieldSpec field{" ", 5, 5, 6, 0x3E, 0x3E};
+    if (c.accepted) {
+      EXPECT_TRUE(EditReal(con, field, value, 2)) << c.typed;
+      EXPECT_EQ(value, c.expected) << c.typed;
+    } else {
+      EXPECT_THROW(EditReal(con, field, value, 2), ScriptExhausted) << c.typed;
+      EXPECT_EQ(b.tones().size(), 1u) << c.typed;
+    }
+  }
+  HeadlessBackend b;
+  Console con(b);
+  b.Type("1,5\r");
+  int whole = 0;
+  EXPECT_THROW(EditInteger(con, {" ", 5, 5, 6, 0x3E, 0x3E}, whole),
+               ScriptExhausted);
+  EXPECT_EQ(whole, 0);
+}
+
 TEST_F(FieldEditorTest, IntegerEditorTakesOnlySigned16BitValues) {
   struct Case {
     const char* typed;
