@@ -1,5 +1,7 @@
 #include "methods/iterative.h"
 
+#include <algorithm>
+
 #include "rt/cp866.h"
 #include "rt/number_text.h"
 #include "rt/real48.h"
@@ -88,6 +90,9 @@ std::vector<std::string> StrategyLines(const IterativeSolution& s,
                     Whole(j) + "=" + FormatFixed(s.y[j], 5, 3));
   return lines;
 }
+
+// The column of the Y lines when they stand beside the X lines.
+constexpr std::size_t kSecondColumn = 41;
 
 void Append(std::vector<std::string>& to, std::vector<std::string> from) {
   for (std::string& line : from)
@@ -196,23 +201,44 @@ std::string IterativeFileBytes(const GameMatrix& game,
 
 std::vector<std::string> IterativeScreenLines(const IterativeSolution& s) {
   const std::string indent(15, ' ');
-  std::vector<std::string> lines;
-  lines.push_back("");
-  if (s.mode == IterationMode::ByAccuracy) {
-    lines.push_back(indent +
-                    std::string("Результат записан в файл ITER_TOC.TXT"_cp));
-    lines.push_back("");
-    lines.push_back(indent + std::string("Точность :  "_cp) +
-                    FormatFixed(s.spread, 5, 3));
-  } else {
-    lines.push_back(indent +
-                    std::string("Результат записан в файл ITER.TXT"_cp));
-    lines.push_back("");
-    lines.push_back(indent + std::string("Всего итераций :  "_cp) +
-                    FormatFixed(s.iterations, 2, 0));
-    lines.push_back("");
-  }
+  const bool by_accuracy = s.mode == IterationMode::ByAccuracy;
+  std::vector<std::string> head;
+  head.push_back(indent +
+                 std::string(by_accuracy
+                                 ? "Результат записан в файл ITER_TOC.TXT"_cp
+                                 : "Результат записан в файл ITER.TXT"_cp));
+  head.push_back("");
+  head.push_back(by_accuracy ? indent + std::string("Точность :  "_cp) +
+                                   FormatFixed(s.spread, 5, 3)
+                             : indent + std::string("Всего итераций :  "_cp) +
+                                   FormatFixed(s.iterations, 2, 0));
+  if (!by_accuracy)
+    head.push_back("");
+
+  std::vector<std::string> lines{""};
+  Append(lines, head);
   Append(lines, StrategyLines(s, indent));
+  if (lines.size() <= kIterativeScreenRows)
+    return lines;
+
+  // A large game: the X and the Y lines side by side, so that every line
+  // stands above the closing box.
+  lines = head;
+  if (by_accuracy)
+    lines.push_back("");
+  const int pairs = std::max(s.rows, s.columns);
+  for (int k = 1; k <= pairs; ++k) {
+    std::string line = indent;
+    if (k <= s.rows)
+      line += std::string("Стратегия X"_cp) + Whole(k) + "=" +
+              FormatFixed(s.x[k], 5, 3);
+    if (k <= s.columns) {
+      line.resize(kSecondColumn - 1, ' ');
+      line += std::string("Стратегия Y"_cp) + Whole(k) + "=" +
+              FormatFixed(s.y[k], 5, 3);
+    }
+    lines.push_back(line);
+  }
   return lines;
 }
 

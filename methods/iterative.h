@@ -67,7 +67,13 @@ std::vector<std::string> IterativeResultLines(const IterativeSolution& s);
 std::string IterativeFileBytes(const GameMatrix& game,
                                const IterativeSolution& s);
 
-// The result lines of the work area, written from its row 1.
+// The work area's rows above the closing box.
+inline constexpr std::size_t kIterativeScreenRows = 16;
+
+// The result lines of the work area, written from its row 1. When they would
+// pass kIterativeScreenRows (a game of more than 10 or 11 rows and columns
+// together), the X and the Y lines stand side by side and the leading
+// empty line goes.
 std::vector<std::string> IterativeScreenLines(const IterativeSolution& s);
 
 }  // namespace matgame

@@ -2,16 +2,73 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/game_file.h"
 #include "data/game_matrix.h"
 #include "data/read_game.h"
 #include "methods/simplex_tableau.h"
 #include "rt/cp866.h"
+#include "rt/number_text.h"
 #include "rt/text_file.h"
 #include "ui/screen_layout.h"
 
 namespace matgame {
+
+namespace {
+
+// The rows of the work area the answer takes, above the closing box.
+constexpr int kValueRow = 8;
+constexpr int kFirstPlayerRow = 10;
+constexpr int kSecondPlayerRow = 12;
+constexpr int kProtocolRow = 15;
+constexpr int kStrategiesPerRow = 6;
+
+// "  Стратегия 1-го игрока:" and the shares, six to a row.
+void ShowStrategy(Screen& screen,
+                  int row,
+                  std::string_view label,
+                  const std::vector<long double>& shares) {
+  screen.WriteAt(1, row, label);
+  const int column = static_cast<int>(label.size()) + 1;
+  for (std::size_t k = 0; k < shares.size(); ++k) {
+    const int line = static_cast<int>(k) / kStrategiesPerRow;
+    const int place = static_cast<int>(k) % kStrategiesPerRow;
+    screen.WriteAt(column + 7 * place, row + line,
+                   " " + FormatFixed(shares[k], 6, 4));
+  }
+}
+
+// What the student needs from the protocol, in the free rows: the value of
+// the game as entered (the protocol's v is the shifted game's), both
+// strategies and the protocol's name.
+void ShowAnswer(Console& console,
+                const GameMatrix& game,
+                const SimplexAnswer& answer,
+                const SimplexSolution& solution) {
+  Screen& screen = console.screen();
+  if (game.RowCount() > 0 && game.ColumnCount() > 0) {
+    screen.WriteAt(1, kValueRow,
+                   std::string("  Цена игры: v - сдвиг = "_cp) +
+                       FormatFixed(solution.value, 0, 4) + " - " +
+                       FormatFixed(solution.shift, 0, 4) + " = " +
+                       FormatFixed(answer.value, 0, 4));
+    constexpr std::string_view kFirst = "  Стратегия 1-го игрока:"_cp;
+    if (answer.first.empty())
+      screen.WriteAt(1, kFirstPlayerRow,
+                     std::string(kFirst) + std::string(" любая"_cp));
+    else
+      ShowStrategy(screen, kFirstPlayerRow, kFirst, answer.first);
+    ShowStrategy(screen, kSecondPlayerRow, "  Стратегия 2-го игрока:"_cp,
+                 answer.second);
+  }
+  screen.WriteAt(1, kProtocolRow,
+                 std::string("  Протокол решения записан в файл "_cp) +
+                     std::string(kSimplexResultFile));
+}
+
+}  // namespace
 
 void SolveSimplex(Console& console) {
   DataSource source = DataSource::Leave;
@@ -44,6 +101,8 @@ void SolveSimplex(Console& console) {
   for (const std::string& line : solution.protocol)
     protocol.WriteLine(line);
   protocol.Commit();
+
+  ShowAnswer(console, *game, GameAnswer(solution), solution);
 
   ShowClosingBox(console, 21);
 }

@@ -286,4 +286,33 @@ SimplexSolution SolveGameBySimplex(const GameMatrix& game) {
   return s;
 }
 
+SimplexAnswer GameAnswer(const SimplexSolution& solution) {
+  const SimplexTableau& t = solution.tableau;
+  SimplexAnswer answer;
+  answer.value = solution.value - solution.shift;
+  if (t.m == 0 || t.n == 0)
+    return answer;
+  const auto index = [](int k) { return static_cast<std::size_t>(k - 1); };
+  answer.second.assign(index(t.n + 1), 0);
+  if (solution.end == SimplexEnd::kUnbounded) {
+    // The column that found no row to leave; a structural one is a column
+    // of zeros.
+    const int column = ChooseEnteringColumn(t);
+    if (column >= 1 && column <= t.n)
+      answer.second[index(column)] = 1;
+    else
+      answer.second.clear();
+    return answer;
+  }
+  const long double v = solution.value;
+  for (int r = 1; r <= t.m; ++r) {
+    if (t.basis[r] >= 1 && t.basis[r] <= t.n)
+      answer.second[index(t.basis[r])] = t.cell[r][0] * v;
+  }
+  answer.first.assign(index(t.m + 1), 0);
+  for (int i = 1; i <= t.m; ++i)
+    answer.first[index(i)] = t.cell[t.ZRow()][t.n + i] * v;
+  return answer;
+}
+
 }  // namespace matgame

@@ -82,6 +82,20 @@ struct SimplexSolution {
   SimplexTableau tableau;  // the last tableau
 };
 
+// The answer for the game as entered, read from the last tableau: its value
+// (v - shift) and the players' mixed strategies, the first player's from
+// the Z row under the auxiliary columns, the second player's from the basic
+// structural columns, each times v. When the programme is unbounded a
+// column of the shifted game pays nothing: the value is -shift, the second
+// player plays that column and any strategy of the first player is optimal
+// (`first` is empty). Both are empty for a game without rows or columns.
+struct SimplexAnswer {
+  long double value = 0;
+  std::vector<long double> first;   // one per row
+  std::vector<long double> second;  // one per column
+};
+SimplexAnswer GameAnswer(const SimplexSolution& solution);
+
 // Solves the game as read from its data file: the shift, "f.txt" written,
 // read back and erased, the pivoting and the whole protocol. The counts must
 // be whole numbers 0..12 (the data module refuses others).

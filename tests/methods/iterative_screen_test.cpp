@@ -280,9 +280,9 @@ TEST_F(IterativeScreenTest, LeaveTouchesNeitherFile) {
             "О М");
 }
 
-// 30 result lines pass the 19 rows of the work area: the window scrolls and
-// the last lines stay in view.
-TEST_F(IterativeScreenTest, TwelveByTwelveScrolls) {
+// A 12 x 12 game: the X and Y lines side by side, every one of them above
+// the closing box (whose frame is on row 21).
+TEST_F(IterativeScreenTest, TwelveByTwelveShowsEveryLineAboveTheClosingBox) {
   GameMatrix game;
   game.rows = game.columns = 12;
   std::string file = " 0 12  0 12 \r\n";
@@ -299,14 +299,20 @@ TEST_F(IterativeScreenTest, TwelveByTwelveScrolls) {
   EXPECT_THROW(SolveIterative(console), ScriptExhausted);  // at the closing
   const IterativeSolution s = IterateByCount(game, 50);
   const std::vector<std::string> lines = IterativeScreenLines(s);
-  ASSERT_EQ(lines.size(), 30u);
-  // After the last line's end, line 30 stands on window row 18 and line 13
-  // (X8) on row 1.
-  EXPECT_EQ(WorkLine(backend, 5), Cp866ToUtf8(lines[12]));
-  EXPECT_EQ(WorkLine(backend, 5).rfind("               Стратегия X8=", 0), 0u);
-  EXPECT_EQ(WorkLine(backend, 20), Cp866ToUtf8(lines[27]));
-  EXPECT_EQ(WorkLine(backend, 20).rfind("               Стратегия Y10=", 0),
-            0u);
+  ASSERT_EQ(lines.size(), 16u);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    std::string line = Cp866ToUtf8(lines[k]);
+    line.erase(line.find_last_not_of(' ') + 1);
+    EXPECT_EQ(WorkLine(backend, 5 + static_cast<int>(k)), line) << k;
+  }
+  EXPECT_EQ(WorkLine(backend, 5),
+            "               Результат записан в файл ITER.TXT");
+  EXPECT_EQ(WorkLine(backend, 7), "               Всего итераций :  50");
+  const std::string row20 = WorkLine(backend, 20);
+  EXPECT_EQ(row20.rfind("               Стратегия X12=", 0), 0u) << row20;
+  EXPECT_NE(row20.find("Стратегия Y12="), std::string::npos) << row20;
+  EXPECT_EQ(TextAt(backend.shown(), 42, 19, 14), "Стратегия Y11=");
+  EXPECT_EQ(TextAt(backend.shown(), 12, 21, 1), "╒") << "the closing box";
 }
 
 }  // namespace

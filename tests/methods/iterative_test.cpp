@@ -279,6 +279,54 @@ TEST(IterScreen, ResultLinesOfBothModes) {
             }));
 }
 
+// The lines stay in the Part's layout while they fit the 16 rows above the
+// closing box; beyond, X and Y stand side by side in as many rows as the
+// larger count.
+TEST(IterScreenLines, LargeGamesPutXAndYSideBySide) {
+  struct Case {
+    int rows, columns;
+    IterationMode mode;
+    std::size_t lines;
+    bool side_by_side;
+  } cases[] = {
+      {5, 5, IterationMode::ByCount, 16, false},
+      {5, 6, IterationMode::ByCount, 10, true},
+      {6, 5, IterationMode::ByAccuracy, 16, false},
+      {6, 6, IterationMode::ByAccuracy, 10, true},
+      {12, 1, IterationMode::ByCount, 16, true},
+      {12, 12, IterationMode::ByAccuracy, 16, true},
+  };
+  for (const Case& c : cases) {
+    GameMatrix g;
+    g.rows = c.rows;
+    g.columns = c.columns;
+    for (int i = 1; i <= c.rows; ++i)
+      for (int j = 1; j <= c.columns; ++j)
+        g.a[i][j] = (i + 2 * j) % 5;
+    const IterativeSolution s = c.mode == IterationMode::ByCount
+                                    ? IterateByCount(g, 20)
+                                    : IterateByAccuracy(g, 0.001L);
+    const std::vector<std::string> lines = IterativeScreenLines(s);
+    const std::string label =
+        std::to_string(c.rows) + "x" + std::to_string(c.columns);
+    EXPECT_EQ(lines.size(), c.lines) << label;
+    std::size_t x_lines = 0, y_lines = 0;
+    for (const std::string& line : lines) {
+      x_lines += line.find("Стратегия X"_cp) != std::string::npos;
+      y_lines += line.find("Стратегия Y"_cp) != std::string::npos;
+      EXPECT_LE(line.size(), 77u) << label;
+    }
+    EXPECT_EQ(x_lines, static_cast<std::size_t>(c.rows)) << label;
+    EXPECT_EQ(y_lines, static_cast<std::size_t>(c.columns)) << label;
+    if (c.side_by_side) {
+      // After the title, an empty line, the count or accuracy, an empty line.
+      const std::string& first_pair = lines[4];
+      EXPECT_EQ(first_pair.substr(40, 13), std::string("Стратегия Y1="_cp))
+          << label;
+    }
+  }
+}
+
 // A game without columns or rows runs without touching storage outside the
 // game, and reports zeros.
 TEST(IterByCount, EmptyGame) {

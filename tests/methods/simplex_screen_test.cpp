@@ -30,6 +30,14 @@ class SimplexScreenTest : public testing::ConsoleTest {
     return testing::FileOf(SolveGameBySimplex(game).protocol);
   }
 
+  // A work-area row, right blanks cut: as left, and as the user saw it.
+  std::string Row(int y) { return Trimmed(Text(2, y, 78)); }
+  std::string ShownRow(int y) { return Trimmed(Shown(2, y, 78)); }
+  static std::string Trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+
   testing::TempDir dir_;
 };
 
@@ -52,6 +60,12 @@ TEST_F(SimplexScreenTest, MainScreenAfterARun) {
             "                               Этап 2 окончен!!!");
   EXPECT_EQ(Attr(33, 10), 0x3E);
   EXPECT_EQ(Text(1, 4, 1), "╒") << "work area frame";
+  // The answer, above the closing box: the protocol's v is the shifted
+  // game's.
+  EXPECT_EQ(Row(12), "  Цена игры: v - сдвиг = 1.0000 - 1.0000 = 0.0000");
+  EXPECT_EQ(Row(14), "  Стратегия 1-го игрока: 0.5000 0.5000");
+  EXPECT_EQ(Row(16), "  Стратегия 2-го игрока: 0.5000 0.5000");
+  EXPECT_EQ(Row(19), "  Протокол решения записан в файл simpl.txt");
 
   // The closing box on row 21.
   EXPECT_EQ(Text(13, 21, 52),
@@ -66,6 +80,27 @@ TEST_F(SimplexScreenTest, MainScreenAfterARun) {
 
   EXPECT_FILE_BYTES(testing::ReadBytes("simpl.txt"), ProtocolOf(Pennies()));
   EXPECT_FALSE(FileExists("f.txt"));
+}
+
+// Twelve shares take two rows of six; all of it stays above the closing box.
+TEST_F(SimplexScreenTest, AnswerOfATwelveByTwelveGameFitsAboveTheClosingBox) {
+  GameMatrix g;
+  g.rows = 12;
+  g.columns = 12;
+  for (int i = 1; i <= 12; ++i)
+    for (int j = 1; j <= 12; ++j)
+      g.a[i][j] = i == j ? 1 : 0;  // each strategy 1/12, value 1/12
+  WriteGameFile("Dannie.txt", g, ValueLayout::kTrailingBlank);
+  backend.Type("\r");
+  EXPECT_THROW(SolveSimplex(console), ScriptExhausted);
+  const std::string twelfth = " 0.0833 0.0833 0.0833 0.0833 0.0833 0.0833";
+  EXPECT_EQ(ShownRow(12), "  Цена игры: v - сдвиг = 0.0833 - 0.0000 = 0.0833");
+  EXPECT_EQ(ShownRow(14), "  Стратегия 1-го игрока:" + twelfth);
+  EXPECT_EQ(ShownRow(15), std::string(24, ' ') + twelfth);
+  EXPECT_EQ(ShownRow(16), "  Стратегия 2-го игрока:" + twelfth);
+  EXPECT_EQ(ShownRow(17), std::string(24, ' ') + twelfth);
+  EXPECT_EQ(ShownRow(19), "  Протокол решения записан в файл simpl.txt");
+  EXPECT_EQ(Shown(12, 20, 1), "╒") << "the closing box's frame below them";
 }
 
 TEST_F(SimplexScreenTest, OpeningScreenAsksForTheDataFile) {
@@ -91,6 +126,10 @@ TEST_F(SimplexScreenTest, FormulaFileAndUnboundedGame) {
   EXPECT_EQ(Text(23, 9, 35), "Данные считаны! Начинаем обработку!");
   EXPECT_EQ(Text(2, 10, 48), std::string(48, ' '))
       << "no end of stage 2 when unbounded";
+  // The second column pays nothing once shifted by 1: its pure strategy.
+  EXPECT_EQ(Row(12), "  Цена игры: v - сдвиг = 0.0000 - 1.0000 = -1.0000");
+  EXPECT_EQ(Row(14), "  Стратегия 1-го игрока: любая");
+  EXPECT_EQ(Row(16), "  Стратегия 2-го игрока: 0.0000 1.0000 0.0000");
   EXPECT_FILE_BYTES(testing::ReadBytes("simpl.txt"), ProtocolOf(g));
   EXPECT_FALSE(FileExists("f.txt"));
 }

@@ -402,6 +402,106 @@ long double Real48Below(long double x) {
 
 // The limits of the pivot rules are the 48-bit ones and strict, and the
 // quotients are compared as stored.
+// A mixed strategy: no negative share, shares summing to 1.
+void ExpectMixed(const std::vector<long double>& shares, const char* what) {
+  long double sum = 0;
+  for (long double share : shares) {
+    EXPECT_GE(share, -1e-9L) << what;
+    sum += share;
+  }
+  EXPECT_NEAR(static_cast<double>(sum), 1.0, 1e-6) << what;
+}
+
+TEST_F(SimplexTest, AnswerOfKnownGames) {
+  struct Case {
+    const char* name;
+    GameMatrix game;
+    long double value;
+    std::vector<long double> first, second;
+  };
+  const Case cases[] = {
+      {"pennies", Game(2, 2, {1, -1, -1, 1}), 0, {0.5L, 0.5L}, {0.5L, 0.5L}},
+      {"value 1/7",
+       Game(2, 2, {3, -1, -2, 1}),
+       1 / 7.0L,
+       {3 / 7.0L, 4 / 7.0L},
+       {2 / 7.0L, 5 / 7.0L}},
+      {"saddle point", Game(2, 3, {4, 5, 6, 1, 7, 0}), 4, {1, 0}, {1, 0, 0}},
+      {"one by one", Game(1, 1, {4}), 4, {1}, {1}},
+  };
+  for (const Case& c : cases) {
+    const SimplexAnswer a = GameAnswer(SolveGameBySimplex(c.game));
+    EXPECT_NEAR(static_cast<double>(a.value), static_cast<double>(c.value),
+                1e-9)
+        << c.name;
+    ASSERT_EQ(a.first.size(), c.first.size()) << c.name;
+    ASSERT_EQ(a.second.size(), c.second.size()) << c.name;
+    for (std::size_t k = 0; k < c.first.size(); ++k)
+      EXPECT_NEAR(static_cast<double>(a.first[k]),
+                  static_cast<double>(c.first[k]), 1e-9)
+          << c.name << " row " << k + 1;
+    for (std::size_t k = 0; k < c.second.size(); ++k)
+      EXPECT_NEAR(static_cast<double>(a.second[k]),
+                  static_cast<double>(c.second[k]), 1e-9)
+          << c.name << " column " << k + 1;
+  }
+}
+
+// On any game the strategies are optimal: the first player's wins at least
+// the value against every column, the second player's gives away at most the
+// value against every row.
+TEST_F(SimplexTest, AnswerOfRandomGamesIsOptimalForBothPlayers) {
+  int unbounded = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    std::mt19937 rng(seed);
+    const int m = 1 + static_cast<int>(rng() % 12);
+    const int n = 1 + static_cast<int>(rng() % 12);
+    GameMatrix g = Game(m, n);
+    for (int i = 1; i <= m; ++i)
+      for (int j = 1; j <= n; ++j)
+        g.a[i][j] = (static_cast<int>(rng() % 2001) - 1000) / 100.0L;
+    const SimplexAnswer a = GameAnswer(SolveGameBySimplex(g));
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    EXPECT_NEAR(static_cast<double>(a.value),
+                static_cast<double>(testing::GameValueByGlpk(g)), 1e-6);
+    ASSERT_EQ(a.second.size(), static_cast<std::size_t>(n));
+    ExpectMixed(a.second, "second player");
+    for (int i = 1; i <= m; ++i) {
+      long double lost = 0;
+      for (int j = 1; j <= n; ++j)
+        lost += a.second[static_cast<std::size_t>(j - 1)] * g.a[i][j];
+      EXPECT_LE(lost, a.value + 1e-6L) << "row " << i;
+    }
+    // Empty only when a column of the smallest element makes any strategy
+    // of the first player optimal.
+    if (a.first.empty()) {
+      ++unbounded;
+      continue;
+    }
+    ASSERT_EQ(a.first.size(), static_cast<std::size_t>(m));
+    ExpectMixed(a.first, "first player");
+    for (int j = 1; j <= n; ++j) {
+      long double won = 0;
+      for (int i = 1; i <= m; ++i)
+        won += a.first[static_cast<std::size_t>(i - 1)] * g.a[i][j];
+      EXPECT_GE(won, a.value - 1e-6L) << "column " << j;
+    }
+  }
+  EXPECT_LT(unbounded, 10) << "most games have a mixed answer";
+}
+
+TEST_F(SimplexTest, AnswerOfAnUnboundedProgrammeIsTheColumnOfZeros) {
+  // Shifted by 2, the second column is all zeros: the game is worth -2.
+  const SimplexAnswer a =
+      GameAnswer(SolveGameBySimplex(Game(2, 3, {1, -2, 4, 0, -2, 3})));
+  EXPECT_EQ(a.value, -2);
+  EXPECT_TRUE(a.first.empty()) << "any strategy of the first player";
+  EXPECT_EQ(a.second, (std::vector<long double>{0, 1, 0}));
+  const SimplexAnswer none = GameAnswer(SolveGameBySimplex(Game(0, 3)));
+  EXPECT_TRUE(none.first.empty());
+  EXPECT_TRUE(none.second.empty());
+}
+
 TEST(SimplexRules, LimitsAndStoredQuotients) {
   const long double eps = SimplexEpsilon();
   const long double bound = SimplexBound();
