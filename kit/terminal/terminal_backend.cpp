@@ -272,6 +272,12 @@ void TerminalBackend::State::Flush() {
       writer.Clear(out);  // also what lies beyond 80x25 on a larger terminal
       runs = AllRuns(wanted, Screen::kWidth);
     }
+    // The cursor's row last: the colours left in force are those of the
+    // field where typing goes on, so the next key needs no colour change.
+    if (cursor_visible)
+      std::stable_partition(runs.begin(), runs.end(), [&](const CellRun& r) {
+        return r.row != cursor_y - 1;
+      });
     writer.Write(runs, wanted, out);
     shown = wanted;
     shown_valid = true;
