@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <unordered_set>
@@ -197,9 +198,21 @@ TextReader WriteLpFile(const GameMatrix& shifted) {
     out.WriteLine(rhs);
     out.Commit();
   }
-  std::optional<TextReader> in = TextReader::Open(kSimplexScratchFile);
-  if (!in)
+  // From here on the file exists: no way out of this function leaves it.
+  const auto remove_scratch = [] {
+    std::remove(ResolveFileName(kSimplexScratchFile).c_str());
+  };
+  std::optional<TextReader> in;
+  try {
+    in = TextReader::Open(kSimplexScratchFile);
+  } catch (...) {
+    remove_scratch();
+    throw;
+  }
+  if (!in) {
+    remove_scratch();
     ThrowRunError(kFileNotFound, "WriteLpFile");
+  }
   return std::move(*in);
 }
 

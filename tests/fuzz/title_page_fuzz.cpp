@@ -23,16 +23,14 @@ void Check(bool ok) {
     std::abort();
 }
 
+// A folder of its own, made anew (a crashed run leaves its folder behind,
+// and a later process could be given the same number).
 int EnterScratchFolder() {
-  const std::filesystem::path base =
-      std::filesystem::exists("/dev/shm")
-          ? std::filesystem::path("/dev/shm")
-          : std::filesystem::temp_directory_path();
-  const std::filesystem::path dir =
-      base / ("matgame-title-fuzz-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-  static const std::filesystem::path scratch = dir;
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "matgame-fuzz-XXXXXX").string();
+  Check(mkdtemp(pattern.data()) != nullptr);
+  std::filesystem::current_path(pattern);
+  static const std::filesystem::path scratch = pattern;
   std::atexit([] {
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
