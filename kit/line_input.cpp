@@ -47,9 +47,11 @@ class LineEcho {
   int start_;
 };
 
-}  // namespace
-
-std::string ReadLineInput(Console& console, std::size_t max_length) {
+// The one reading loop; with `esc_leaves` Esc ends it with nothing,
+// otherwise Esc clears the line.
+std::optional<std::string> ReadLine(Console& console,
+                                    std::size_t max_length,
+                                    bool esc_leaves) {
   Screen& screen = console.screen();
   screen.set_cursor_visible(true);
   LineEcho echo(screen);
@@ -71,6 +73,8 @@ std::string ReadLineInput(Console& console, std::size_t max_length) {
       if (line.EraseBack())
         changed_from = line.cursor;
     } else if (key.ch == kKeyEsc) {
+      if (esc_leaves)
+        return std::nullopt;
       line = LineEdit{};
       changed_from = 0;
     } else if (key.ch >= ' ') {
@@ -83,6 +87,17 @@ std::string ReadLineInput(Console& console, std::size_t max_length) {
       echo.Show(line.text, changed_from, old_size);
     echo.GoTo(line.cursor);
   }
+}
+
+}  // namespace
+
+std::string ReadLineInput(Console& console, std::size_t max_length) {
+  return *ReadLine(console, max_length, false);
+}
+
+std::optional<std::string> ReadLineOrEscape(Console& console,
+                                            std::size_t max_length) {
+  return ReadLine(console, max_length, true);
 }
 
 }  // namespace matgame

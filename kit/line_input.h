@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "kit/console.h"
@@ -20,5 +21,11 @@ inline constexpr std::size_t kLineInputLimit = 127;
 // line on the screen too: the cursor goes to the start of the next line.
 std::string ReadLineInput(Console& console,
                           std::size_t max_length = kLineInputLimit);
+
+// As ReadLineInput, but Esc leaves the question: nothing is returned (the
+// line stays on the screen as typed).
+std::optional<std::string> ReadLineOrEscape(
+    Console& console,
+    std::size_t max_length = kLineInputLimit);
 
 }  // namespace matgame

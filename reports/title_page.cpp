@@ -40,6 +40,15 @@ constexpr std::string_view kHasFolderMessage =
     "Нужно имя файла без папки (без /, \\ и ..)"_cp;
 constexpr std::string_view kIsTemplateMessage =
     "Это имя шаблона титульного листа, нужно другое имя"_cp;
+constexpr std::string_view kTooLongMessage =
+    "Имя длиннее 15 символов, нужно короче"_cp;
+constexpr std::string_view kIsGameFileMessage =
+    "Это имя файла данных игры, нужно другое имя"_cp;
+constexpr std::string_view kIsProgramTextMessage =
+    "Это имя текста программы, нужно другое имя"_cp;
+// The texts that come with the program, besides the template.
+constexpr std::string_view kProgramTexts[] = {"d1.txt", "d2.txt", "d3.txt",
+                                              "d4.txt"};
 
 constexpr int kPromptColumn = 15;
 constexpr int kFileNameRow = 3;
@@ -58,19 +67,25 @@ void PutField(std::string& line, const Field& field, std::string_view text) {
   }
 }
 
-// The prompt at (15, row) of the work area and the answer typed after it,
-// kept to `length` characters. The typing stays on the prompt's row.
-std::string Ask(Console& console,
-                int row,
-                std::string_view prompt,
-                std::size_t length) {
+// The prompt at (15, row) of the work area and the answer typed after it;
+// nothing on Esc. The typing stays on the prompt's row.
+std::optional<std::string> Ask(Console& console,
+                               int row,
+                               std::string_view prompt) {
   Screen& screen = console.screen();
   screen.WriteAt(kPromptColumn, row, prompt);
   const int room = screen.window().Width() - screen.WhereX();
-  std::string answer =
-      ReadLineInput(console, static_cast<std::size_t>(std::max(room, 1)));
-  if (answer.size() > length)
-    answer.resize(length);
+  return ReadLineOrEscape(console, static_cast<std::size_t>(std::max(room, 1)));
+}
+
+// As Ask, the answer kept to `length` characters.
+std::optional<std::string> AskCut(Console& console,
+                                  int row,
+                                  std::string_view prompt,
+                                  std::size_t length) {
+  std::optional<std::string> answer = Ask(console, row, prompt);
+  if (answer && answer->size() > length)
+    answer->resize(length);
   return answer;
 }
 
@@ -79,24 +94,63 @@ void ClearRow(Screen& screen, int row) {
   screen.ClearToEndOfLine();
 }
 
-// Asks until the name is one the title page may be written under.
-std::string AskFileName(Console& console) {
+std::string_view RefusalOf(TitleFileNameCheck check) {
+  switch (check) {
+    case TitleFileNameCheck::kHasFolder:
+      return kHasFolderMessage;
+    case TitleFileNameCheck::kTooLong:
+      return kTooLongMessage;
+    case TitleFileNameCheck::kIsTemplate:
+      return kIsTemplateMessage;
+    case TitleFileNameCheck::kIsGameFile:
+      return kIsGameFileMessage;
+    case TitleFileNameCheck::kIsProgramText:
+      return kIsProgramTextMessage;
+    case TitleFileNameCheck::kOk:
+    case TitleFileNameCheck::kEmpty:
+      break;
+  }
+  return {};
+}
+
+// An existing file of that name: replaced only on Y. Nothing on Esc.
+std::optional<bool> MayReplace(Console& console, std::string_view name) {
+  if (!FileExists(Cp866ToUtf8(name)))
+    return true;
+  console.screen().WriteAt(kPromptColumn, kMessageRow,
+                           std::string("Файл "_cp) + std::string(name) +
+                               std::string(" уже есть. Заменить? (Y/N)"_cp));
+  console.Tone(kToneHz, kRefusalToneMs);
+  const KeyPress key = console.ReadKeyPress();
+  if (key.ch == kKeyEsc)
+    return std::nullopt;
+  return AnswerOf(key) == YesNo::kYes;
+}
+
+// Asks until the name is one the title page may be written under; nothing
+// when the user leaves with Esc.
+std::optional<std::string> AskFileName(Console& console) {
   Screen& screen = console.screen();
   for (;;) {
-    std::string name =
-        Ask(console, kFileNameRow, kFileNamePrompt, kTitleFileNameLength);
-    const TitleFileNameCheck check = CheckTitleFileName(name);
+    std::optional<std::string> name =
+        Ask(console, kFileNameRow, kFileNamePrompt);
+    if (!name)
+      return std::nullopt;
+    const TitleFileNameCheck check = CheckTitleFileName(*name);
     ClearRow(screen, kMessageRow);
-    if (check == TitleFileNameCheck::kOk)
-      return name;
-    ClearRow(screen, kFileNameRow);
-    if (check != TitleFileNameCheck::kEmpty) {
-      screen.WriteAt(kPromptColumn, kMessageRow,
-                     check == TitleFileNameCheck::kHasFolder
-                         ? kHasFolderMessage
-                         : kIsTemplateMessage);
+    if (check == TitleFileNameCheck::kOk) {
+      const std::optional<bool> replace = MayReplace(console, *name);
+      if (!replace)
+        return std::nullopt;
+      ClearRow(screen, kMessageRow);
+      if (*replace)
+        return name;
+    } else if (const std::string_view refusal = RefusalOf(check);
+               !refusal.empty()) {
+      screen.WriteAt(kPromptColumn, kMessageRow, refusal);
       console.Tone(kToneHz, kRefusalToneMs);
     }
+    ClearRow(screen, kFileNameRow);
   }
 }
 
@@ -108,8 +162,18 @@ TitleFileNameCheck CheckTitleFileName(std::string_view name) {
   if (name.find_first_of("/\\") != std::string_view::npos || name == "." ||
       name == "..")
     return TitleFileNameCheck::kHasFolder;
+  if (name.size() > kTitleFileNameLength)
+    return TitleFileNameCheck::kTooLong;
   if (SameFileName(name, kTitlePageTemplate))
     return TitleFileNameCheck::kIsTemplate;
+  for (std::string_view game : {kMatrixGameFile, kFormulaGameFile}) {
+    if (SameFileName(name, game))
+      return TitleFileNameCheck::kIsGameFile;
+  }
+  for (std::string_view text : kProgramTexts) {
+    if (SameFileName(name, text))
+      return TitleFileNameCheck::kIsProgramText;
+  }
   return TitleFileNameCheck::kOk;
 }
 
@@ -140,10 +204,20 @@ void MakeTitlePage(Console& console) {
   ShowTitle(console, 7, kTitle);
   ClearWorkArea(console);
 
-  const std::string name = AskFileName(console);
-  const std::string student =
-      Ask(console, kStudentRow, kStudentPrompt, kStudentNameLength);
-  const std::string group = Ask(console, kGroupRow, kGroupPrompt, kGroupLength);
+  const std::optional<std::string> asked_name = AskFileName(console);
+  const std::optional<std::string> student =
+      asked_name
+          ? AskCut(console, kStudentRow, kStudentPrompt, kStudentNameLength)
+          : std::nullopt;
+  const std::optional<std::string> group =
+      student ? AskCut(console, kGroupRow, kGroupPrompt, kGroupLength)
+              : std::nullopt;
+  if (!group) {
+    // Esc: nothing is written.
+    LeaveToMenu(console);
+    return;
+  }
+  const std::string& name = *asked_name;
   screen.WriteLine();
   screen.Write("               Минуточку..."_cp);
   screen.WriteLine();
@@ -156,7 +230,7 @@ void MakeTitlePage(Console& console) {
     if (!tmpl)
       ThrowRunError(kFileNotFound, "MakeTitlePage");
     TextWriter out(file_name);
-    WriteTitlePage(*tmpl, out, student, group);
+    WriteTitlePage(*tmpl, out, *student, *group);
     out.Commit();
   }
 

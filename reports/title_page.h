@@ -17,9 +17,19 @@ inline constexpr std::size_t kStudentNameLength = 20;
 inline constexpr std::size_t kGroupLength = 7;
 
 // What is wrong with a title-page file name, if anything. The file lives in
-// the working folder, so a name with a folder part is refused, and so is the
-// template's own name (any case): the template is never written over.
-enum class TitleFileNameCheck { kOk, kEmpty, kHasFolder, kIsTemplate };
+// the working folder, so a name with a folder part is refused; so is a name
+// longer than kTitleFileNameLength (cutting it would write a file the user
+// did not name), the template's own name and those of the game files and
+// the other texts of the program (any case): the page never replaces them.
+enum class TitleFileNameCheck {
+  kOk,
+  kEmpty,
+  kHasFolder,
+  kTooLong,
+  kIsTemplate,
+  kIsGameFile,
+  kIsProgramText,
+};
 TitleFileNameCheck CheckTitleFileName(std::string_view cp866_name);
 
 // Copies the template to `out`: its first 58 lines (fewer when it is
@@ -31,8 +41,10 @@ void WriteTitlePage(TextReader& tmpl,
                     std::string_view student,
                     std::string_view group);
 
-// "Титульный лист": asks for the file name, the student and the group,
-// writes the title page and offers to print it.
+// "Титульный лист": asks for the file name (an existing file is replaced only
+// when the user says so), the student and the group, writes the title page
+// and offers to print it. Esc at any of the three questions leaves without
+// writing.
 void MakeTitlePage(Console& console);
 
 }  // namespace matgame

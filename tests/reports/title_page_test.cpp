@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -60,8 +61,8 @@ TEST_F(TitlePageTest, FieldsAndCutsInTheirExactPlaces) {
   tmpl[2] = std::string(95, 'w');   // a store line longer than 80
   tmpl[64] = std::string(90, 'z');  // a copied line longer than 80
   WriteBytes("tit.txt", FileOf(tmpl));
-  // A file name of 20 characters, a name of 11, a group of 9.
-  Answer("titlepage_report.txt", "Иванов И.И.", "439-1abcd");
+  // A file name of 15 characters, a name of 11, a group of 9.
+  Answer("titlepage_repor", "Иванов И.И.", "439-1abcd");
   MakeTitlePage(console);
   EXPECT_EQ(backend.KeysLeft(), 0u);
 
@@ -165,6 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Это имя шаблона титульного листа, нужно другое имя"},
         RefusedName{"tit.txt",
                     "Это имя шаблона титульного листа, нужно другое имя"},
+        RefusedName{"titlepage_report.txt",
+                    "Имя длиннее 15 символов, нужно короче"},
+        RefusedName{"Dannie.txt",
+                    "Это имя файла данных игры, нужно другое имя"},
+        RefusedName{"DANFORM.TXT",
+                    "Это имя файла данных игры, нужно другое имя"},
+        RefusedName{"d4.txt", "Это имя текста программы, нужно другое имя"},
+        RefusedName{"D3.Txt", "Это имя текста программы, нужно другое имя"},
         RefusedName{"", ""},
         RefusedName{"   ", ""}));
 
@@ -183,6 +192,73 @@ TEST_F(TitlePageTest, RefusedNameThenGoodOneWritesThePage) {
   EXPECT_EQ(Cells(Snapshot(next), 16, kMessageRow, 50), std::string(50, ' '));
   EXPECT_TRUE(WasShown("Это имя шаблона", 16, kMessageRow));
   EXPECT_EQ(backend.tones().front().hz, 200);
+}
+
+// Esc at any of the three questions leaves at once: nothing is written.
+TEST_F(TitlePageTest, EscAtAnyQuestionLeavesWithoutWriting) {
+  WriteBytes("tit.txt", FileOf(Template(58)));
+  for (const char* keys :
+       {"page\x1b", "page.txt\rIvanov\x1b", "page.txt\rIvanov\r439\x1b"}) {
+    backend.Type(keys);
+    MakeTitlePage(console);
+    EXPECT_EQ(backend.KeysLeft(), 0u) << keys;
+    EXPECT_EQ(FilesHere(), (std::set<std::string>{"tit.txt"})) << keys;
+    EXPECT_TRUE(printer.jobs().empty());
+    EXPECT_EQ(console.screen().window(), (Rect{1, 1, 80, 25}));
+    EXPECT_EQ(console.screen().text_attr(), 0x07);
+  }
+  EXPECT_FALSE(WasShown("Минуточку", 17, 13));
+}
+
+// A name that is there already is replaced only when the user says so.
+struct ReplaceCase {
+  const char* answer;
+  bool replaced;  // else the name is asked again ("other.txt" is taken)
+};
+
+class ExistingNameTest : public TitlePageTest,
+                         public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(ExistingNameTest, AsksWhetherToReplaceIt) {
+  WriteBytes("tit.txt", FileOf(Template(58)));
+  WriteBytes("OLD.TXT", "earlier\r\n");
+  backend.Type(std::string("old.txt\r") + GetParam().answer);
+  if (!GetParam().replaced)
+    backend.Type("other.txt\r");
+  backend.Type("S\rG\rq ");
+  MakeTitlePage(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_TRUE(
+      WasShown("Файл old.txt уже есть. Заменить? (Y/N)", 16, kMessageRow));
+  if (GetParam().replaced) {
+    EXPECT_EQ(FilesHere(), (std::set<std::string>{"tit.txt", "OLD.TXT"}));
+    // The title page, under the name as it was in the folder.
+    const std::string page = ReadBytes("OLD.TXT");
+    EXPECT_EQ(page.rfind("line 1\r\n", 0), 0u);
+    EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 58);
+  } else {
+    EXPECT_EQ(ReadBytes("OLD.TXT"), "earlier\r\n");
+    EXPECT_TRUE(fs::exists("other.txt"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers,
+                         ExistingNameTest,
+                         ::testing::Values(ReplaceCase{"Y", true},
+                                           ReplaceCase{"y", true},
+                                           ReplaceCase{"Н", true},
+                                           ReplaceCase{"N", false},
+                                           ReplaceCase{"т", false},
+                                           ReplaceCase{"q", false}));
+
+TEST_F(TitlePageTest, EscAtTheReplaceQuestionLeavesTheFileAlone) {
+  WriteBytes("tit.txt", FileOf(Template(58)));
+  WriteBytes("old.txt", "earlier\r\n");
+  backend.Type("old.txt\r\x1b");
+  MakeTitlePage(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_EQ(ReadBytes("old.txt"), "earlier\r\n");
+  EXPECT_EQ(FilesHere(), (std::set<std::string>{"tit.txt", "old.txt"}));
 }
 
 TEST_F(TitlePageTest, CyrillicNameIsReadableInTheFolder) {
