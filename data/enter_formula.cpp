@@ -121,6 +121,8 @@ void EnterFormula(Console& console) {
   Screen& screen = console.screen();
   ShowTitle(console, 20, "В В О Д   Д А Н Н Ы Х   Ф О Р М У Л О Й"_cp);
   ClearWorkArea(console);
+  // Before anything is typed: a folder that cannot take the file is said now.
+  CheckCanWrite(kFormulaGameFile);
 
   // Esc leaves at once; the main menu loop clears the screen.
   std::string formula;

@@ -5,6 +5,7 @@
 #include "data/game_matrix.h"
 #include "kit/field_editor.h"
 #include "rt/cp866.h"
+#include "rt/text_file.h"
 #include "ui/palette.h"
 #include "ui/screen_layout.h"
 
@@ -60,6 +61,8 @@ void EnterMatrix(Console& console) {
                  "<Enter> - Ввод.."_cp);
   ShowTitle(console, 19, "В В О Д   Д А Н Н Ы Х   М А Т Р И Ц Е Й"_cp);
   ClearWorkArea(console);
+  // Before anything is typed: a folder that cannot take the file is said now.
+  CheckCanWrite(kMatrixGameFile);
 
   GameMatrix game;
 

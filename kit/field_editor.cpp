@@ -67,12 +67,15 @@ class ScreenStateGuard {
 };
 
 // The one editing loop. `accept` converts the text on Enter and says whether
-// it is a valid value; a rejected text is edited again.
+// it is a valid value; a rejected text is edited again. Enter on a field
+// that was not edited keeps the caller's value as it was (when
+// `given_is_valid`): the shown text may be cut, the value must not be.
 bool EditField(Console& console,
                const FieldSpec& field,
                std::string text,
                bool numeric,
-               const std::function<bool(std::string_view)>& accept) {
+               const std::function<bool(std::string_view)>& accept,
+               const std::function<bool()>& given_is_valid) {
   Screen& screen = console.screen();
   ScreenStateGuard guard(screen);
   // Positions are absolute: edit with the whole screen as the window.
@@ -89,6 +92,7 @@ bool EditField(Console& console,
   // The first printable key replaces the shown value; any other key first
   // means the user edits it.
   bool fresh = true;
+  bool edited = false;
 
   for (;;) {
     screen.PutText(field.column, field.row, field.prompt, field.prompt_attr);
@@ -103,13 +107,18 @@ bool EditField(Console& console,
     if (ch == 0) {
       // The editing keys mean the user keeps the shown text; any other
       // extended key is ignored.
-      if (line.ApplyScan(console.ReadKey()) != LineKeyEffect::kNotEditing)
+      const LineKeyEffect effect = line.ApplyScan(console.ReadKey());
+      if (effect != LineKeyEffect::kNotEditing)
         fresh = false;
+      if (effect == LineKeyEffect::kErased)
+        edited = true;
       continue;
     }
     if (ch == kKeyEsc)
       return false;
     if (ch == kKeyEnter) {
+      if (!edited && given_is_valid())
+        return true;
       if (accept(line.text))
         return true;
       fresh = false;
@@ -132,6 +141,7 @@ bool EditField(Console& console,
     }
     if (ch == kKeyBackspace) {
       fresh = false;
+      edited = true;
       line.EraseBack();
       continue;
     }
@@ -141,8 +151,14 @@ bool EditField(Console& console,
       line = LineEdit{};
       fresh = false;
     }
+    edited = true;
     line.Insert(static_cast<char>(ch), max_length);
   }
+}
+
+template <typename T>
+bool InRange(T value, T low, T high) {
+  return low == high || (value >= low && value <= high);
 }
 
 }  // namespace
@@ -153,16 +169,18 @@ bool EditReal(Console& console,
               int decimals,
               long double low,
               long double high) {
-  return EditField(console, field, FormatFixed(value, 0, decimals), true,
-                   [&](std::string_view text) {
-                     long double parsed = 0;
-                     if (!ParseReal(WithDecimalPoint(Trimmed(text)), parsed))
-                       return false;
-                     if (low != high && (parsed < low || parsed > high))
-                       return false;
-                     value = parsed;
-                     return true;
-                   });
+  return EditField(
+      console, field, FormatFixed(value, 0, decimals), true,
+      [&](std::string_view text) {
+        long double parsed = 0;
+        if (!ParseReal(WithDecimalPoint(Trimmed(text)), parsed))
+          return false;
+        if (low != high && (parsed < low || parsed > high))
+          return false;
+        value = parsed;
+        return true;
+      },
+      [&] { return InRange(value, low, high); });
 }
 
 bool EditInteger(Console& console,
@@ -170,26 +188,35 @@ bool EditInteger(Console& console,
                  int& value,
                  int low,
                  int high) {
-  return EditField(console, field, std::to_string(value), true,
-                   [&](std::string_view text) {
-                     long long parsed = 0;
-                     if (!ParseInteger(Trimmed(text), parsed))
-                       return false;
-                     if (parsed < std::numeric_limits<std::int16_t>::min() ||
-                         parsed > std::numeric_limits<std::int16_t>::max())
-                       return false;
-                     if (low != high && (parsed < low || parsed > high))
-                       return false;
-                     value = static_cast<int>(parsed);
-                     return true;
-                   });
+  return EditField(
+      console, field, std::to_string(value), true,
+      [&](std::string_view text) {
+        long long parsed = 0;
+        if (!ParseInteger(Trimmed(text), parsed))
+          return false;
+        if (parsed < std::numeric_limits<std::int16_t>::min() ||
+            parsed > std::numeric_limits<std::int16_t>::max())
+          return false;
+        if (low != high && (parsed < low || parsed > high))
+          return false;
+        value = static_cast<int>(parsed);
+        return true;
+      },
+      [&] {
+        return value >= std::numeric_limits<std::int16_t>::min() &&
+               value <= std::numeric_limits<std::int16_t>::max() &&
+               InRange(value, low, high);
+      });
 }
 
 bool EditText(Console& console, const FieldSpec& field, std::string& value) {
-  return EditField(console, field, value, false, [&](std::string_view text) {
-    value = std::string(text);
-    return true;
-  });
+  return EditField(
+      console, field, value, false,
+      [&](std::string_view text) {
+        value = std::string(text);
+        return true;
+      },
+      [] { return true; });
 }
 
 }  // namespace matgame

@@ -26,7 +26,9 @@ struct FieldSpec {
 // is unchanged. Equal limits mean no range check. Text that is not a number
 // beeps when prompt and field together are at most 31 characters, otherwise
 // shows "Invalid number. Press any key..." over them and waits for a key;
-// then the field is edited again starting from the rejected text.
+// then the field is edited again starting from the rejected text. Enter on
+// a field that was not edited keeps the variable's value whole, though the
+// field may show it cut (0.0004 in a field of 5 shows "0.000").
 bool EditReal(Console& console,
               const FieldSpec& field,
               long double& value,

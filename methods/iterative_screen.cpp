@@ -108,15 +108,15 @@ void SolveIterative(Console& console) {
       solution = IterateByAccuracy(*game, *accuracy);
   }
 
-  // Left with Esc, the file keeps its heading and the matrix.
+  // Left with Esc, the earlier result file stays as it was.
   if (solution) {
     ClearWorkArea(console);
     for (const std::string& line : IterativeResultLines(*solution))
       file.WriteLine(line);
+    file.Commit();
     for (const std::string& line : IterativeScreenLines(*solution))
       screen.WriteLine(line);
   }
-  file.Commit();
   ShowClosingBox(console, 22);
 }
 

@@ -12,6 +12,7 @@
 #include "rt/cp866.h"
 #include "rt/program_files.h"
 #include "rt/run_error.h"
+#include "rt/text_file.h"
 #include "ui/screen_layout.h"
 
 namespace matgame {
@@ -203,6 +204,8 @@ void MakeTitlePage(Console& console) {
   screen.ClearWindow();
   ShowTitle(console, 7, kTitle);
   ClearWorkArea(console);
+  // The name is not known yet: whether the folder takes a file at all.
+  CheckCanWrite();
 
   const std::optional<std::string> asked_name = AskFileName(console);
   const std::optional<std::string> student =

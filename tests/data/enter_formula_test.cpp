@@ -10,6 +10,7 @@
 #include "rt/cp866.h"
 #include "rt/run_error.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/error_code.h"
 #include "tests/support/temp_dir.h"
 
 namespace matgame {
@@ -40,6 +41,13 @@ class EnterFormulaTest : public testing::ConsoleTest {
 
   TempDir dir;
 };
+
+TEST_F(EnterFormulaTest, AnUnwritableGameFileIsFoundBeforeTheFirstKey) {
+  std::filesystem::create_directory("danform.txt");
+  backend.Type("\r");
+  EXPECT_EQ(testing::ErrorCodeOf([&] { EnterFormula(console); }), 5);
+  EXPECT_EQ(backend.KeysLeft(), 1u);
+}
 
 TEST_F(EnterFormulaTest, DefaultFormulaGivesTheFileAndTheMatrixOnScreen) {
   backend.Type(kDefaultGame);

@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "data/game_file.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/error_code.h"
 #include "tests/support/temp_dir.h"
 
 namespace matgame {
 namespace {
 
+using testing::ErrorReasonOf;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -33,6 +36,15 @@ class EnterMatrixTest : public testing::ConsoleTest {
 
   TempDir dir;
 };
+
+// A file that cannot be written is said before the student types a thing.
+TEST_F(EnterMatrixTest, AnUnwritableGameFileIsFoundBeforeTheFirstKey) {
+  std::filesystem::create_directory("DANNIE.TXT");
+  backend.Type("2\r3\rY");
+  EXPECT_EQ(ErrorReasonOf([&] { EnterMatrix(console); }),
+            "Нет доступа на запись: Dannie.txt (это папка)");
+  EXPECT_EQ(backend.KeysLeft(), 5u);
+}
 
 TEST_F(EnterMatrixTest, TwoByThreeWritesTheFile) {
   backend.Type("2\r3\rY");
@@ -133,11 +145,12 @@ TEST_F(EnterMatrixTest, AnswerNBringsBackTheValuesTyped) {
   b.Type(kTwoByThreeKeys);
   b.Type("N\r\r\r\r\r9\rY ");
   EnterMatrix(con);
-  // Enter takes the text shown: 5.125, shown as 5.13, comes back as 5.13.
+  // Enter on a field not edited keeps its value: 5.125, shown as 5.13,
+  // stays 5.125.
   EXPECT_EQ(ReadBytes("Dannie.txt"),
             " 0  2  0  3 \r\n"
             "   1.000   -2.500    3.000 \r\n"
-            "   4.000    5.130    9.000 \r\n");
+            "   4.000    5.125    9.000 \r\n");
 }
 
 TEST_F(EnterMatrixTest, YInTheRussianLayoutAcceptsTooAndTRepeats) {

@@ -317,10 +317,10 @@ TEST_F(FieldEditorTest, IntegerEditorShowsTheValue) {
 
 TEST_F(FieldEditorTest, TextEditorReplacesOnFirstKeyAndKeepsToTheWidth) {
   const FieldSpec field{"Формула ==> "_cp, 7, 10, 8, 0x3E, 0x3E};
-  std::string text = "F(x)=(X+Y)";  // longer than the field: cut
+  std::string text = "F(x)=(X+Y)";  // longer than the field: shown cut
   backend.Type("\r");
   EXPECT_TRUE(EditText(console, field, text));
-  EXPECT_EQ(text, "F(x)=(X+");
+  EXPECT_EQ(text, "F(x)=(X+Y)");  // not edited: the value as it was
   EXPECT_EQ(Text(22, 7, 8), "F(x)=(X+");
 
   backend.Type("F(x)=X*Y+1\r");
@@ -331,6 +331,53 @@ TEST_F(FieldEditorTest, TextEditorReplacesOnFirstKeyAndKeepsToTheWidth) {
   backend.Type("абв\r");
   EXPECT_TRUE(EditText(console, field, text));
   EXPECT_EQ(text, "абв"_cp);
+}
+
+// Enter on a field that was not edited gives back the value it was given,
+// not the cut text it shows; any key that changes the text means the text
+// is read.
+TEST_F(FieldEditorTest, AcceptedUneditedTheValueIsTheOneGiven) {
+  const FieldSpec field{" ", 5, 5, 5, 0x3E, 0x3E};
+  struct Case {
+    const char* what;
+    long double given;
+    std::vector<Key> keys;
+    long double expected;
+  } cases[] = {
+      {"0.0004 shown 0.000", 0.0004L, {K("\r")}, 0.0004L},
+      {"-0.001 shown -0.00", -0.001L, {K("\r")}, -0.001L},
+      {"cursor keys edit nothing",
+       0.0004L,
+       {X(kScanLeft), X(kScanHome), X(kScanEnd), K("\r")},
+       0.0004L},
+      {"Backspace edits", 0.0004L, {K("\b5\r")}, 0.005L},
+      {"Del edits", 0.0004L, {X(kScanHome), X(kScanDel), K("\r")}, 0},
+      {"typed anew", 0.0004L, {K("0.25\r")}, 0.25L},
+  };
+  for (const Case& c : cases) {
+    HeadlessBackend b;
+    Console con(b);
+    Script(b, c.keys);
+    long double value = c.given;
+    EXPECT_TRUE(EditReal(con, field, value, 4)) << c.what;
+    EXPECT_EQ(value, c.expected) << c.what;
+  }
+
+  // A whole number wider than its field, likewise.
+  backend.Type("\r");
+  int count = 1000;
+  EXPECT_TRUE(EditInteger(console, {" ", 5, 5, 3, 0x3E, 0x3E}, count));
+  EXPECT_EQ(count, 1000);
+}
+
+TEST_F(FieldEditorTest, AGivenValueOutsideTheLimitsIsStillChecked) {
+  // 5 is outside 0..1: the shown text is read, and refused.
+  backend.Type("\r");
+  long double value = 5;
+  EXPECT_THROW(EditReal(console, {" ", 5, 5, 5, 0x3E, 0x3E}, value, 2, 0, 1),
+               ScriptExhausted);
+  EXPECT_EQ(backend.tones().size(), 1u);
+  EXPECT_EQ(value, 5);
 }
 
 TEST_F(FieldEditorTest, RestoresTheCallersWindowAndColours) {

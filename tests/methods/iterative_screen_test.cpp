@@ -5,6 +5,7 @@
 #include "methods/analytic_screen.h"
 #include "methods/iterative.h"
 #include "rt/run_error.h"
+#include "rt/text_file.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/game_rows.h"
 #include "tests/support/result_file.h"
@@ -122,25 +123,24 @@ TEST_F(IterativeScreenTest, ByAccuracyKeepsTheTypedValue) {
   EXPECT_EQ(ReadBytes("iter.txt"), "");
 }
 
-TEST_F(IterativeScreenTest, EscLeavesTheHeadOnly) {
-  WriteBytes("dannie.txt", kSmallFile);
-  Choose(1);
-  backend.Type("q");  // any key but Y selects ByCount
-  backend.Press(Char(kKeyEsc));
-  backend.Type("x");
-  SolveIterative(console);
-  EXPECT_EQ(backend.KeysLeft(), 0u);
-  EXPECT_EQ(backend.tones().size(), 1u);  // the closing box only
-  EXPECT_FILE_BYTES(
-      ReadBytes("iter.txt"),
-      FileOf({
-          "                      РЕШЕНИЕ ЗАДАЧИ МЕТОДОМ ИТЕРАЦИИ  "_cp,
-          "",
-          "      ПЕРВОНАЧАЛЬНАЯ МАТРИЦА :    "_cp,
-          "",
-          "    3.00   -1.00",
-          "   -2.00    1.00",
-      }));
+// An abandoned entry leaves the earlier result files as they were, in both
+// modes, and writes none where there was none.
+TEST_F(IterativeScreenTest, EscKeepsTheEarlierResultFile) {
+  const std::string earlier = "earlier result\r\n";
+  std::size_t tones = 0;
+  for (const char* mode : {"q", "Y"}) {
+    WriteBytes("dannie.txt", kSmallFile);
+    WriteBytes("iter.txt", earlier);
+    Choose(1);
+    backend.Type(mode);
+    backend.Press(Char(kKeyEsc));
+    backend.Type("x");
+    SolveIterative(console);
+    EXPECT_EQ(backend.KeysLeft(), 0u) << mode;
+    EXPECT_EQ(backend.tones().size(), ++tones) << mode;  // the closing box
+    EXPECT_EQ(ReadBytes("iter.txt"), earlier) << mode;
+    EXPECT_FALSE(FileExists("iter_toc.txt")) << mode;
+  }
 }
 
 // Esc at the confirmation leaves the entry as Esc in the field does: the
