@@ -144,10 +144,12 @@ TEST_F(IterativeScreenTest, EscKeepsTheEarlierResultFile) {
 }
 
 // Esc at the confirmation leaves the entry as Esc in the field does: the
-// result file keeps its head, the closing box ends the action.
-TEST_F(IterativeScreenTest, EscAtTheConfirmationLeavesTheHeadOnly) {
+// earlier result file stays as it was, the closing box ends the action.
+TEST_F(IterativeScreenTest, EscAtTheConfirmationKeepsTheEarlierFile) {
   for (const char* mode : {"q", "y"}) {
+    const char* name = *mode == 'y' ? "iter_toc.txt" : "iter.txt";
     WriteBytes("dannie.txt", kSmallFile);
+    WriteBytes(name, "earlier\r\n");
     HeadlessBackend b;
     Console con(b);
     b.Type("\r");
@@ -155,10 +157,7 @@ TEST_F(IterativeScreenTest, EscAtTheConfirmationLeavesTheHeadOnly) {
     b.Type("3\r\x1bx");
     SolveIterative(con);
     EXPECT_EQ(b.KeysLeft(), 0u) << mode;
-    const std::string file =
-        ReadBytes(*mode == 'y' ? "iter_toc.txt" : "iter.txt");
-    EXPECT_EQ(file.find("Стратегия"_cp), std::string::npos) << mode;
-    EXPECT_NE(file.find("ПЕРВОНАЧАЛЬНАЯ МАТРИЦА"_cp), std::string::npos);
+    EXPECT_EQ(ReadBytes(name), "earlier\r\n") << mode;
   }
 }
 
