@@ -2,6 +2,7 @@
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import E2EFailure, Session, main, session  # noqa: E402
@@ -67,6 +68,23 @@ def test_sequence_variants(s):
             expect_key(s, n, 0, scan)
         except E2EFailure as e:
             raise E2EFailure("sequence %r: %s" % (seq, e))
+    s.type("Q")
+    assert s.wait_exit() == 7
+
+
+@session(env={"ESCDELAY": "1500"})
+def test_esc_delay_from_the_environment(s):
+    s.wait_for("KEY PROBE", x=1, y=1)
+    # Within the delay asked for, Esc and a letter are Alt with the letter
+    # (with the usual 25 ms they are two keys: see the key table).
+    s.escape()
+    s.type("x")
+    expect_key(s, 1, 0, 45)
+    # Esc alone comes once the delay has passed, not before.
+    s.escape()
+    time.sleep(0.5)
+    assert s.text_at(1, 2, 4) == "n=1 "
+    expect_key(s, 2, 27, 0)
     s.type("Q")
     assert s.wait_exit() == 7
 
