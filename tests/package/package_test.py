@@ -67,7 +67,7 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(fields["Section"], "education")
         self.assertTrue(fields.get("Maintainer"))
         # Found by dpkg-shlibdeps in the binary, not written by hand.
-        self.assertLessEqual({"libc6", "libncursesw6", "libstdc++6"},
+        self.assertLessEqual({"libc6", "libtinfo6", "libstdc++6"},
                              names(fields["Depends"]), fields["Depends"])
         self.assertIn("libcups2", names(fields.get("Depends", "")) |
                       names(fields.get("Recommends", "")))
