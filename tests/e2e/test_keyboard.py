@@ -1,0 +1,169 @@
+"""What a student does at the keyboard, in the real terminal: paging a long
+help text, reading the last columns of a 12 x 12 simplex protocol, answering
+Y in the Russian layout, and the formula read back before it is kept."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import main  # noqa: E402
+
+CONFIRM = "Нажмите клавишу..."
+
+
+def numbered_file(n):
+    return "".join("Строка %d\r\n" % i for i in range(1, n + 1)).encode("cp866")
+
+
+def wait_window_from(s, top, n):
+    """Window rows 1 to 18 show "Строка top" on, blank past line n."""
+    wanted = [("Строка %d" % i if i <= n else "") for i in range(top, top + 18)]
+
+    def shown(rows):
+        return [r[1:79].rstrip() for r in rows[4:22]] == wanted
+
+    s.wait_until(shown, "lines %d on" % top)
+
+
+def wait_position(s, text, y=3):
+    """The position at the right end of a frame row (the title bar's lower
+    frame, or the work area's upper one in the wide viewer)."""
+    s.wait_until(lambda rows: rows[y - 1].endswith(text + "═" + rows[y - 1][-1]),
+                 "%r at the end of row %d" % (text, y))
+
+
+def open_submenu_item(s, rights, downs):
+    s.wait_for("Ввод данных", x=3, y=3)
+    s.keys(*(["Right"] * rights), "Enter")
+    s.keys(*(["Down"] * downs), "Enter")
+
+
+def leave(s):
+    s.escape()
+    s.wait_for("Выход", x=72, y=3)
+    s.escape()
+    s.keys("End", "Enter")
+    assert s.wait_exit() == 1
+
+
+def test_help_text_pages(s):
+    # d2.txt of the current folder comes before the shipped one.
+    s.write_file("d2.txt", numbered_file(238))
+    open_submenu_item(s, 4, 1)
+    s.wait_for("Ф А Й Л  :d2.txt", y=2)
+    wait_window_from(s, 1, 238)
+    wait_position(s, " 1-18/238 ")
+    s.keys("PageDown")
+    wait_window_from(s, 18, 238)
+    wait_position(s, " 18-35/238 ")
+    s.keys("End")
+    wait_window_from(s, 221, 238)
+    wait_position(s, " 221-238/238 ")
+    s.keys("PageUp")
+    wait_window_from(s, 204, 238)
+    s.keys("C-Home")
+    wait_window_from(s, 1, 238)
+    s.keys("C-End")
+    wait_window_from(s, 221, 238)
+    s.keys("Home")
+    wait_window_from(s, 1, 238)
+    # The status line is the Part's, whole.
+    assert s.text_at(2, 25, 74) == (
+        "Перемещение по экрану : вверх <↑>  вниз <↓>                    "
+        "Выход Esc..")
+    s.escape()
+    s.wait_for(" Справочная информация по предметной области", x=1, y=24)
+    s.escape()
+    s.keys("End", "Enter")
+    assert s.wait_exit() == 1
+
+
+def twelve_by_twelve():
+    text = " 0 12  0 12 \r\n"
+    for i in range(1, 13):
+        text += "".join(" %7.3f " % (((i * 7 + j * 5) % 11) - 5)
+                        for j in range(1, 13)) + "\r\n"
+    return text.encode()
+
+
+def test_wide_viewer_reaches_the_last_band_of_a_12x12_protocol(s):
+    s.write_file("dannie.txt", twelve_by_twelve())
+    # "Методы " -> "Симплекс" on the matrix file.
+    open_submenu_item(s, 2, 2)
+    s.wait_for("Данные введены матрицей")
+    s.keys("Enter")
+    s.wait_for("Программа завершила работу.Нажмите любую клавишу...")
+    s.wait_for("Протокол решения записан в файл simpl.txt", x=4, y=19)
+    assert "Цена игры: v - сдвиг = " in s.row(12), s.row(12)
+    s.keys("Space")
+    # "Результат" -> "Результат симплекс".
+    s.wait_for(" Выберите нужный метод", x=1, y=24)
+    s.keys("Right", "Down", "Down", "Enter")
+    s.wait_for("вправо <→>", y=25)
+    s.wait_for("кол. 1-75/", y=4)
+    s.keys("Right", "Right", "Right")
+    s.wait_for("кол. 226-", y=4)
+    # The header of a tableau names every column, X 1 to X 24: the last
+    # band shows the end of the line with X24.
+    s.wait_until(lambda rows: any("X24" in r for r in rows[4:22]),
+                 "X24 in the fourth band")
+    s.keys("C-Left")
+    s.wait_for("кол. 218-", y=4)
+    s.keys("C-Right")
+    s.wait_for("кол. 226-", y=4)
+    s.escape()
+    s.wait_for(" Результат вычисления симплекс методом", x=1, y=24)
+    s.escape()
+    s.keys("End", "Enter")
+    assert s.wait_exit() == 1
+
+
+def test_russian_layout_y_keeps_each_step(s):
+    open_submenu_item(s, 0, 0)
+    s.wait_for("Введите количество строк", x=11, y=6)
+    s.type("1")
+    s.keys("Enter")
+    s.type("2")
+    s.keys("Enter")
+    s.wait_for(CONFIRM, x=57, y=17)
+    s.type("н")  # the Y key with the Russian layout on
+    s.wait_for("Введите элементы матрицы", x=26, y=5)
+    s.type("1,5")  # the decimal comma
+    s.keys("Enter")
+    s.type("-2")
+    s.keys("Enter")
+    s.wait_for(CONFIRM, x=57, y=17)
+    s.type("Н")
+    s.wait_for("Ввод данных завершен.Нажмите любую клавишу...", x=19, y=22)
+    assert s.read_file("Dannie.txt") == b" 0  1  0  2 \r\n   1.500   -2.000 \r\n"
+    s.keys("Space")
+    s.wait_for(" Выберите нужный пункт меню", x=1, y=24)
+    s.escape()
+    s.keys("End", "Enter")
+    assert s.wait_exit() == 1
+
+
+def test_formula_is_read_back_before_it_is_kept(s):
+    open_submenu_item(s, 0, 1)
+    s.wait_for("Формула ==> F(x)=(X+Y)", x=10, y=7)
+    s.type("F(x)=2*X*Y")
+    s.keys("Enter")
+    s.wait_for(CONFIRM, x=57, y=17)
+    s.wait_for("Прочитано: (2*X)", x=10, y=9)
+    s.wait_for("Не прочитано: *Y", x=10, y=10)
+    # N repeats the step from the default; Esc at the confirmation leaves.
+    s.type("N")
+    s.wait_for("Формула ==> F(x)=(X+Y)", x=10, y=7)
+    s.keys("Enter")
+    s.wait_for("Прочитано: (X+Y)", x=10, y=9)
+    assert "Не прочитано" not in s.row(10), s.row(10)
+    s.escape()
+    s.wait_for(" Выберите нужный пункт меню", x=1, y=24)
+    assert not os.path.exists(s.path("danform.txt"))
+    s.escape()
+    s.keys("End", "Enter")
+    assert s.wait_exit() == 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(globals()))
