@@ -5,6 +5,7 @@
 #include "data/enter_matrix.h"
 #include "data/game_matrix.h"
 #include "methods/analytic_screen.h"
+#include "methods/graphical_screen.h"
 #include "methods/iterative_screen.h"
 #include "methods/simplex_screen.h"
 #include "reduce/dominance_screen.h"
@@ -45,6 +46,7 @@ MainMenuTable MainMenuItems() {
            {31, "Аналитический"_cp, kMethodHelp, SolveAnalytic2x2},
            {32, "Итеративный"_cp, kMethodHelp, SolveIterative},
            {33, "Симплекс"_cp, kMethodHelp, SolveSimplex},
+           {34, "Графический"_cp, kMethodHelp, SolveGraphical},
        }},
       {{4, "Результат"_cp, " Просмотр полученных результатов"_cp},
        40,
@@ -61,6 +63,9 @@ MainMenuTable MainMenuItems() {
             [](Console& console) {
               ViewWideTextFile(console, kSimplexResultFile);
             }},
+           {44, "Результат графического"_cp,
+            " Результат решения графическим методом"_cp,
+            View(kGraphicalResultFile)},
            {46, "Шаги сокращения"_cp, " Как была сокращена матрица"_cp,
             View(kReductionStepsFile)},
        }},

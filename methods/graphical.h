@@ -13,8 +13,6 @@
 
 namespace matgame {
 
-inline constexpr std::string_view kGraphicalResultFile = "graf.txt";
-
 enum class GraphicalCase {
   // Neither 2 rows nor 2 columns, or no rows or no columns at all.
   kRefused,

@@ -49,6 +49,8 @@ std::optional<std::string_view> ChooseResultFile(Console& console) {
       case 3:
         return kSimplexResultFile;
       case 4:
+        return kGraphicalResultFile;
+      case 5:
         return kReductionStepsFile;
       default:
         return std::nullopt;

@@ -146,7 +146,7 @@ TEST_F(MainProgramTest, EverySubmenuHasItsFrame) {
     const char* help;
   } cases[] = {
       {0, {6, 5, 17, 8}, " Матрицей ", " Выберите нужный пункт меню"},
-      {2, {34, 5, 50, 9}, " Аналитический ", " Выберите нужный метод"},
+      {2, {34, 5, 50, 10}, " Аналитический ", " Выберите нужный метод"},
       {3,
        {45, 5, 72, 10},
        " Результат аналитического ",
@@ -223,14 +223,14 @@ TEST_F(MainProgramTest, ArrowsWrapRoundAndHomeEndJump) {
   b.Type("\r");
   std::vector<int> seen;
   EXPECT_THROW(RunMainProgram(con, RecordingMenu(seen)), ScriptExhausted);
-  EXPECT_EQ(seen, std::vector<int>({33, 31}));
+  EXPECT_EQ(seen, std::vector<int>({34, 31}));
 }
 
 TEST_F(MainProgramTest, UpInASubmenuWrapsToItsLastItem) {
   Keys({kScanRight, kScanRight, kScanDown, kScanUp});
   backend.Type("\r");
   Run();
-  EXPECT_EQ(calls, std::vector<int>({33}));
+  EXPECT_EQ(calls, std::vector<int>({34}));
 }
 
 TEST_F(MainProgramTest, LeftRightInASubmenuMoveToTheNeighbouringSubmenu) {
@@ -318,9 +318,10 @@ TEST_F(MainProgramTest, LettersChooseWithoutRegardToCase) {
   backend.Type("\x1b\x1bр");  // close, then "р": "Размерность"
   backend.Type("zМ");         // no match, then "Методы "
   backend.Type("с");
+  backend.Type("г");  // "Методы " is still down: "Графический"
   backend.Type("\x1b\x1bВм");  // capital "В" too; then "Матрицей"
   EXPECT_EQ(Run(), -1);
-  EXPECT_EQ(calls, std::vector<int>({12, 2, 33, 11}));
+  EXPECT_EQ(calls, std::vector<int>({12, 2, 33, 34, 11}));
 }
 
 TEST_F(MainProgramTest, PathIsRememberedAcrossAnAction) {

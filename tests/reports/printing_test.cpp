@@ -202,8 +202,8 @@ TEST_P(PrintResultFileTest, YesPrintsTheChosenFileAndLeaves) {
   // Simplex protocols are up to 225 characters wide.
   const std::string wide = std::string(150, '-') + std::string(75, '=');
   WriteBytes(file, FileOf({"Результат "_cp.data() + file, wide}));
-  for (const char* other :
-       {"2x2.txt", "iter.txt", "iter_toc.txt", "simpl.txt", "sokr.txt"})
+  for (const char* other : {"2x2.txt", "iter.txt", "iter_toc.txt", "simpl.txt",
+                            "graf.txt", "sokr.txt"})
     if (other != file)
       WriteBytes(other, FileOf({"wrong file"}));
   for (int item : GetParam().items)
@@ -238,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Files,
                                            ResultChoice{{2, 1}, "iter.txt"},
                                            ResultChoice{{2, 2}, "iter_toc.txt"},
                                            ResultChoice{{3}, "simpl.txt"},
-                                           ResultChoice{{4}, "sokr.txt"}));
+                                           ResultChoice{{4}, "graf.txt"},
+                                           ResultChoice{{5}, "sokr.txt"}));
 
 TEST_F(PrintResultsTest, NGoesBackToTheChooser) {
   WriteBytes("2x2.txt", FileOf({"a"}));
@@ -332,7 +333,9 @@ TEST_F(PrintResultsTest, IterativeChooserExitClearsAndAsksAgain) {
   // Three keys later (Down, Down, Enter) the first chooser is alone again.
   const auto& again = Snapshot(iter + 3);
   EXPECT_EQ(Cells(again, 13, 9, 53), kFirstChooserItem);
-  EXPECT_EQ(Cells(again, 14, 15, 50), std::string(50, ' '));
+  // The iterative chooser lies wholly under the first one now; nothing of
+  // it is left below.
+  EXPECT_EQ(Cells(again, 14, 16, 50), std::string(50, ' '));
 }
 
 }  // namespace

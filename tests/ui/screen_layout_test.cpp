@@ -115,9 +115,11 @@ TEST_F(ScreenLayoutTest, OtherChoosersHaveTheirFrames) {
   backend.Type("\r\r");
   ChooseResultsToPrint(console);
   EXPECT_EQ(Text(11, 8, 1), "╒");
-  EXPECT_EQ(Text(67, 14, 1), "╛");
-  EXPECT_EQ(Text(13, 12, 36), " Печать шагов сокращения размерности");
-  EXPECT_EQ(Text(13, 13, 6), " Выход");
+  EXPECT_EQ(Text(67, 15, 1), "╛");
+  EXPECT_EQ(Text(13, 12, 48),
+            " Печать результатов решения графическим методом ");
+  EXPECT_EQ(Text(13, 13, 36), " Печать шагов сокращения размерности");
+  EXPECT_EQ(Text(13, 14, 6), " Выход");
   ChooseIterResults(console);
   EXPECT_EQ(Text(15, 11, 1), "╒");
   EXPECT_EQ(Text(67, 15, 1), "╛");
