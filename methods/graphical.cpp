@@ -525,6 +525,25 @@ std::vector<std::string> PlayerLines(const GraphicalSolution& s,
              : ListLines(prefix, StrategyItems(s.y, s.columns), width, indent);
 }
 
+// A text broken at blanks into lines of at most `width` characters.
+std::vector<std::string> WordLines(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines(1);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos)
+      end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width)
+      lines.emplace_back();
+    if (!lines.back().empty())
+      lines.back() += ' ';
+    lines.back() += word;
+    start = end + 1;
+  }
+  return lines;
+}
+
 void Append(std::vector<std::string>& lines, std::vector<std::string> more) {
   for (std::string& line : more)
     lines.push_back(std::move(line));
@@ -611,8 +630,9 @@ std::vector<std::string> GraphicalFileLines(const GraphicalSolution& s) {
     lines.push_back("");
     lines.push_back(
         indent +
-        std::string(by_columns ? "Нижняя огибающая █ выше всего при "_cp
-                               : "Верхняя огибающая █ ниже всего при "_cp) +
+        std::string(by_columns
+                        ? "Нижняя огибающая █ достигает максимума при "_cp
+                        : "Верхняя огибающая █ достигает минимума при "_cp) +
         Optimum(s));
     lines.push_back(indent + ActiveLine(s));
   }
@@ -637,16 +657,13 @@ std::string GraphicalFileBytes(const GraphicalSolution& s) {
 
 std::vector<std::string> GraphicalSummaryLines(const GraphicalSolution& s,
                                                std::size_t width) {
-  std::vector<std::string> lines = {
-      std::string("Результаты записаны в файл "_cp) +
-      std::string(kGraphicalResultFile)};
-  if (lines[0].size() > width) {
-    lines = {std::string("Результаты записаны"_cp),
-             std::string("в файл "_cp) + std::string(kGraphicalResultFile)};
-  }
+  std::vector<std::string> lines =
+      WordLines(std::string("Результаты записаны в файл "_cp) +
+                    std::string(kGraphicalResultFile),
+                width);
   lines.push_back("");
   if (s.kind == GraphicalCase::kPure) {
-    lines.push_back(PureLine(s));
+    Append(lines, WordLines(PureLine(s), width));
   } else {
     lines.push_back(Optimum(s));
     lines.push_back(
