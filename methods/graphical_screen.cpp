@@ -8,6 +8,7 @@
 #include "methods/graphical.h"
 #include "rt/cp866.h"
 #include "rt/text_file.h"
+#include "ui/palette.h"
 #include "ui/screen_layout.h"
 
 namespace matgame {
@@ -54,19 +55,19 @@ std::uint8_t PictureCellAttr(PictureCell kind) {
   switch (kind) {
     case PictureCell::kAxis:
     case PictureCell::kLabel:
-      return 0x30;  // black
+      return kPictureAxisAttr;
     case PictureCell::kLine:
-      return 0x31;  // blue
+      return kPictureLineAttr;
     case PictureCell::kEnvelope:
-      return 0x3F;  // white
+      return kPictureEnvelopeAttr;
     case PictureCell::kOptimum:
-      return 0x3C;  // light red
+      return kPictureOptimumAttr;
     case PictureCell::kDrop:
-      return 0x34;  // red
+      return kPictureDropAttr;
     case PictureCell::kBlank:
       break;
   }
-  return 0x3E;  // the work area's yellow
+  return kWorkAreaAttr;
 }
 
 void SolveGraphical(Console& console) {

@@ -16,6 +16,14 @@ inline constexpr int kDesktopColor = 0xBB;
 inline constexpr std::uint8_t kWorkAreaAttr = 0x3E;
 inline constexpr int kWorkAreaBackground = 11;
 inline constexpr int kWorkAreaColor = 14;
+// The graphical method's picture on the work area: axes and ticks black,
+// the lines blue, their envelope white, the optimum light red and its drop
+// to the axis red.
+inline constexpr std::uint8_t kPictureAxisAttr = 0x30;
+inline constexpr std::uint8_t kPictureLineAttr = 0x31;
+inline constexpr std::uint8_t kPictureEnvelopeAttr = 0x3F;
+inline constexpr std::uint8_t kPictureOptimumAttr = 0x3C;
+inline constexpr std::uint8_t kPictureDropAttr = 0x34;
 // The title bar: black on light grey inside a white frame.
 inline constexpr int kTitleBarBackground = 7;
 inline constexpr int kTitleBarColor = 0;

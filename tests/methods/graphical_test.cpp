@@ -58,8 +58,9 @@ void ExpectWholeEnvelope(const GraphicalSolution& s, const std::string& what) {
   EXPECT_EQ(s.envelope.back().to, 1) << what;
   for (std::size_t k = 0; k < s.envelope.size(); ++k) {
     EXPECT_LT(s.envelope[k].from, s.envelope[k].to) << what << ", piece " << k;
-    if (k > 0)
+    if (k > 0) {
       EXPECT_EQ(s.envelope[k].from, s.envelope[k - 1].to) << what;
+    }
   }
 }
 
@@ -260,7 +261,7 @@ TEST(GraphicalSolverTest, RandomGamesAgreeWithSimplexAndGlpk) {
       second[k] = payoff();
       if (style == 2 && k > 1 && rng() % 2 == 0) {
         // A duplicate of an earlier line, or one parallel to it.
-        const int earlier = 1 + static_cast<int>(rng() % (k - 1));
+        const int earlier = 1 + static_cast<int>(rng() % static_cast<unsigned>(k - 1));
         const long double shift = static_cast<long double>(rng() % 3);
         first[k] = first[earlier] + shift;
         second[k] = second[earlier] + shift;
