@@ -148,7 +148,7 @@ TEST_F(MainProgramTest, EverySubmenuHasItsFrame) {
       {0, {6, 5, 17, 8}, " Матрицей ", " Выберите нужный пункт меню"},
       {2, {34, 5, 50, 10}, " Аналитический ", " Выберите нужный метод"},
       {3,
-       {45, 5, 72, 10},
+       {45, 5, 72, 11},
        " Результат аналитического ",
        " Результат вычисления аналитическим методом"},
       {4,
@@ -245,7 +245,8 @@ TEST_F(MainProgramTest, LeftRightInASubmenuMoveToTheNeighbouringSubmenu) {
     b.PressExtended(scan);
   EXPECT_THROW(RunMainProgram(con, actions), ScriptExhausted);
   EXPECT_EQ(TextAt(b.shown(), 45, 5, 1), "╒") << "the Результат submenu";
-  EXPECT_EQ(TextAt(b.shown(), 50, 10, 1), "═") << "Методы closed, under it";
+  EXPECT_NE(TextAt(b.shown(), 50, 10, 1), "╛") << "Методы closed";
+  EXPECT_EQ(TextAt(b.shown(), 50, 11, 1), "═") << "the Результат frame";
   EXPECT_EQ(AttributesAt(b.shown(), 41, 3, 1), "7E");
 }
 
