@@ -24,6 +24,11 @@ needs other settings decorates itself:
 Session(record=True) records every byte the program writes: output_bytes()
 and output_settled() (the count once the output has stopped).
 
+Session(tmpfs={"size": "64k"}) runs the program in a folder of its own
+tmpfs mount (needs root); "readonly": True remounts it read-only once the
+files are written. A test that cannot run here raises Skip("reason"): it is
+reported as skipped (exit code 77) with the reason.
+
 Run by hand: python3 tests/e2e/test_shell.py build/matgame [test names].
 A failed test prints the last screen it saw.
 """
@@ -53,6 +58,13 @@ class E2EFailure(AssertionError):
     pass
 
 
+class Skip(Exception):
+    """The test cannot run on this machine; the message says why."""
+
+
+SKIP_CODE = 77
+
+
 def session(**options):
     """Settings for one test's Session (see Session's arguments)."""
 
@@ -65,13 +77,20 @@ def session(**options):
 
 class Session:
     def __init__(self, program, term="tmux-256color", env=None,
-                 size=(WIDTH, HEIGHT), files=None, args=(), record=False):
+                 size=(WIDTH, HEIGHT), files=None, args=(), record=False,
+                 tmpfs=None):
         self.program = os.path.abspath(program)
         self.root = tempfile.mkdtemp(prefix="matgame-e2e-")
         self.cwd = os.path.join(self.root, "work")
         os.mkdir(self.cwd)
+        self._mounted = False
+        self.server = None
+        if tmpfs:
+            self._mount(tmpfs.get("size", "1m"))
         for name, data in (files or {}).items():
             self.write_file(name, data)
+        if tmpfs and tmpfs.get("readonly"):
+            self._remount_read_only()
         self.server = "matgame-e2e-%d-%d" % (os.getpid(), id(self) % 100000)
         self._exit_file = os.path.join(self.root, "exitcode")
         self.stty_file = os.path.join(self.root, "stty-after")
@@ -138,8 +157,37 @@ class Session:
                 " ".join(args), r.stderr.decode(errors="replace")))
         return r.stdout.decode("utf-8", errors="replace")
 
+    def _mount(self, size):
+        if os.geteuid() != 0:
+            self.close()
+            raise Skip("a tmpfs mount needs root")
+        r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size,
+                            "matgame-e2e", self.cwd], capture_output=True)
+        if r.returncode != 0:
+            self.close()
+            raise Skip("tmpfs mount refused: " +
+                       r.stderr.decode(errors="replace").strip())
+        self._mounted = True
+
+    def _remount_read_only(self):
+        r = subprocess.run(["mount", "-o", "remount,ro", self.cwd],
+                           capture_output=True)
+        if r.returncode != 0:
+            self.close()
+            raise Skip("read-only remount refused: " +
+                       r.stderr.decode(errors="replace").strip())
+
     def close(self):
-        self.tmux("kill-server", check=False)
+        if self.server:
+            self.tmux("kill-server", check=False)
+        if self._mounted:
+            # The program may still be going away with the server.
+            for _ in range(50):
+                if subprocess.run(["umount", self.cwd],
+                                  capture_output=True).returncode == 0:
+                    break
+                time.sleep(0.1)
+            self._mounted = False
         shutil.rmtree(self.root, ignore_errors=True)
 
     # -- the screen ---------------------------------------------------------
@@ -270,6 +318,15 @@ class Session:
                 size, still_since = now, time.monotonic()
         return size
 
+    def program_pid(self):
+        """The process id of the program (the one child of the pane's
+        shell)."""
+        shell = int(self.tmux("display", "-p", "#{pane_pid}").strip())
+        with open("/proc/%d/task/%d/children" % (shell, shell)) as f:
+            children = f.read().split()
+        assert len(children) == 1, children
+        return int(children[0])
+
     def _program_died(self):
         return os.path.exists(self._exit_file)
 
@@ -382,15 +439,23 @@ def main(namespace):
             print("no such test: " + ", ".join(missing), file=sys.stderr)
             return 2
         tests = [(w, known[w]) for w in wanted]
-    failed = 0
+    failed = skipped = 0
     for name, fn in tests:
-        s = Session(program, **getattr(fn, "session_options", {}))
+        try:
+            s = Session(program, **getattr(fn, "session_options", {}))
+        except Skip as why:
+            skipped += 1
+            print("SKIP", name, "-", why)
+            continue
         try:
             fn(s)
             reports = s.sanitizer_reports()
             if reports:
                 raise E2EFailure("sanitizer report:\n" + "\n".join(reports))
             print("PASS", name)
+        except Skip as why:
+            skipped += 1
+            print("SKIP", name, "-", why)
         except Exception:
             failed += 1
             print("FAIL", name)
@@ -401,4 +466,6 @@ def main(namespace):
                     print("|" + r.rstrip())
         finally:
             s.close()
-    return 1 if failed else 0
+    if failed:
+        return 1
+    return SKIP_CODE if skipped else 0

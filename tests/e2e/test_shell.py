@@ -112,17 +112,9 @@ def test_unknown_keys_change_nothing(s):
     assert s.screen() == before
 
 
-def program_pid(s):
-    shell = int(s.tmux("display", "-p", "#{pane_pid}").strip())
-    with open("/proc/%d/task/%d/children" % (shell, shell)) as f:
-        children = f.read().split()
-    assert len(children) == 1, children
-    return int(children[0])
-
-
 def check_signal_restores(s, sig):
     wait_menu(s)
-    os.kill(program_pid(s), sig)
+    os.kill(s.program_pid(), sig)
     assert s.wait_exit() == 128 + sig
     assert_terminal_sane(s)
 
