@@ -51,14 +51,16 @@ fuzz:
 	@tools/install-deps.sh build test
 	@tools/run-fuzzers.sh $(or $(SECONDS),300)
 
-# Speed and size figures: the simplex and the exact solution benchmarks, and
+# Speed and size figures: the solvers and the exact solution beside their
+# references, the start (time and memory) beside a minimal ncursesw program, and
 # the bytes the terminal back end sends per key.
 bench: build
 	@tools/install-deps.sh test
 	@$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release -DMATGAME_BENCH=ON >/dev/null
-	@cmake --build build-bench --target bench_solvers bench_exact -j $(JOBS)
+	@cmake --build build-bench --target bench_solvers bench_exact bench_minimal_splash -j $(JOBS)
 	@build-bench/bench/bench_solvers
 	@build-bench/bench/bench_exact
+	@python3 bench/startup.py build/matgame build-bench/bench/bench_minimal_splash
 	@python3 tests/e2e/bytes_per_key.py build/matgame
 
 clean:
