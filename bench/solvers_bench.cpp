@@ -53,9 +53,27 @@ GameMatrix ShiftedGame(const GameMatrix& game) {
 
 const GameMatrix kGame = RandomGame(12);
 
+// Where the benchmarks that write files work: arg 0 a folder on the disk
+// (beside the system's temporary folder, like a student's folder), arg 1
+// one on tmpfs, which shows what the file system's work costs.
+std::filesystem::path& FolderOnDisk() {
+  static std::filesystem::path folder;
+  return folder;
+}
+std::filesystem::path& FolderOnTmpfs() {
+  static std::filesystem::path folder;
+  return folder;
+}
+void EnterFolder(const benchmark::State& state) {
+  const std::filesystem::path& folder =
+      state.range(0) == 0 ? FolderOnDisk() : FolderOnTmpfs();
+  std::filesystem::current_path(folder.empty() ? FolderOnDisk() : folder);
+}
+
 // ---- The simplex method ----------------------------------------------------
 
 void BM_SimplexAction(benchmark::State& state) {
+  EnterFolder(state);
   std::size_t lines = 0;
   for (auto _ : state) {
     const SimplexSolution s = SolveGameBySimplex(kGame);
@@ -68,7 +86,11 @@ void BM_SimplexAction(benchmark::State& state) {
   }
   state.counters["protocol_lines"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_SimplexAction)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimplexAction)
+    ->ArgName("tmpfs")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same programme, maximise y1 + ... + yn subject to A y <= 1, y >= 0,
 // built and solved by GLPK's primal simplex.
@@ -204,6 +226,7 @@ BENCHMARK(BM_PlainDoublePivots)->Unit(benchmark::kMicrosecond);
 // ---- Fictitious play -------------------------------------------------------
 
 void BM_FictitiousPlay999WithFile(benchmark::State& state) {
+  EnterFolder(state);
   for (auto _ : state) {
     const IterativeSolution s = IterateByCount(kGame, 999);
     TextWriter file("iter.txt");
@@ -216,7 +239,11 @@ void BM_FictitiousPlay999WithFile(benchmark::State& state) {
     benchmark::DoNotOptimize(s.average);
   }
 }
-BENCHMARK(BM_FictitiousPlay999WithFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FictitiousPlay999WithFile)
+    ->ArgName("tmpfs")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same rule: the row played adds to the column sums, the cheapest
 // column answers (first on a tie), the best row against the columns so far
@@ -267,8 +294,8 @@ class KeepingReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration)
-        ns[run.benchmark_name()] = run.GetAdjustedRealTime() *
-                                   1e3;  // the benchmarks report µs
+        ns[run.benchmark_name()] =
+            run.GetAdjustedRealTime() * 1e3;  // the benchmarks report µs
   }
   std::map<std::string, double> ns;
 };
@@ -283,14 +310,20 @@ struct Figure {
 
 void PrintFigures(const std::map<std::string, double>& ns) {
   const Figure figures[] = {
-      {"simplex action 12x12, protocol written", "BM_SimplexAction",
+      {"simplex action 12x12, protocol on disk", "BM_SimplexAction/tmpfs:0",
+       "BM_GlpkSimplex", 25, 1000},
+      {"simplex action 12x12, protocol on tmpfs", "BM_SimplexAction/tmpfs:1",
        "BM_GlpkSimplex", 25, 1000},
       {"simplex pivots alone", "BM_SimplexPivots", "BM_PlainDoublePivots", 3,
        0},
-      {"fictitious play 999 its, file written", "BM_FictitiousPlay999WithFile",
+      {"fictitious play 999 its, file on disk",
+       "BM_FictitiousPlay999WithFile/tmpfs:0",
+       "BM_PlainDoubleFictitiousPlay999", 5, 0},
+      {"fictitious play 999 its, file on tmpfs",
+       "BM_FictitiousPlay999WithFile/tmpfs:1",
        "BM_PlainDoubleFictitiousPlay999", 5, 0},
   };
-  std::printf("\n%-40s %12s %12s %8s %s\n", "figure", "matgame us",
+  std::printf("\n%-42s %12s %12s %8s %s\n", "figure", "matgame us",
               "reference us", "ratio", "goal");
   for (const Figure& f : figures) {
     const auto project = ns.find(f.project);
@@ -305,31 +338,46 @@ void PrintFigures(const std::map<std::string, double>& ns) {
                     f.goal_us);
     else
       std::snprintf(goal, sizeof goal, "<= %.0fx", f.goal_ratio);
-    std::printf("%-40s %12.2f %12.2f %7.1fx %s\n", f.what, us,
+    std::printf("%-42s %12.2f %12.2f %7.1fx %s\n", f.what, us,
                 reference->second / 1e3, ratio, goal);
   }
-  std::printf("(references: GLPK %s glp_simplex on the same programme; the "
-              "same rules in plain double)\n",
-              glp_version());
+  std::printf(
+      "(references: GLPK %s glp_simplex on the same programme; the "
+      "same rules in plain double)\n",
+      glp_version());
 }
 
 }  // namespace
 }  // namespace matgame
 
-int main(int argc, char** argv) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "matgame-bench-XXXXXX")
-          .string();
+namespace {
+
+// A new folder under `parent`; empty when it cannot be made.
+std::filesystem::path MakeFolder(const std::filesystem::path& parent) {
+  std::string pattern = (parent / "matgame-bench-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr)
+    return {};
+  return pattern;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using matgame::FolderOnDisk;
+  using matgame::FolderOnTmpfs;
+  FolderOnDisk() = MakeFolder(std::filesystem::temp_directory_path());
+  if (FolderOnDisk().empty())
     return 1;
-  const std::filesystem::path dir = pattern;
-  std::filesystem::current_path(dir);
+  FolderOnTmpfs() = MakeFolder("/dev/shm");  // without it, the disk again
+  std::filesystem::current_path(FolderOnDisk());
   benchmark::Initialize(&argc, argv);
   matgame::KeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   matgame::PrintFigures(reporter.ns);
   benchmark::Shutdown();
-  std::filesystem::current_path(dir.parent_path());
-  std::filesystem::remove_all(dir);
+  std::filesystem::current_path("/");
+  for (const auto& folder : {FolderOnDisk(), FolderOnTmpfs()})
+    if (!folder.empty())
+      std::filesystem::remove_all(folder);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -11,8 +12,6 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
-
-#include "rt/extended_real.h"
 
 namespace matgame {
 
@@ -56,11 +55,24 @@ struct DecimalDigits {
 // shifted by the binary exponent. Covers 2^-17 <= magnitude < 2^49, where
 // every product fits in 128 bits: all the program's usual numbers.
 bool ExactDecimal(long double magnitude, DecimalDigits& out) {
-  const ExtendedParts bits = SplitExtended(magnitude);
-  const std::uint64_t significand = bits.significand;
-  const int binary_exponent = (bits.sign_exponent & 0x7FFF) - 16383;
-  if (binary_exponent < -17 || binary_exponent > 48 || (significand >> 63) == 0)
+  if (!(magnitude >= 0x1p-17L && magnitude < 0x1p49L))
     return false;
+  // The binade and the 64 significand bits without reading the extended
+  // real's bytes in memory, which stalls the processor: the binade from the
+  // value as a double (one too high when the double rounded up into the
+  // next), then the value scaled by a power of two to a whole number.
+  int binary_exponent =
+      static_cast<int>(
+          std::bit_cast<std::uint64_t>(static_cast<double>(magnitude)) >> 52) -
+      1023;
+  auto scaled_by = [](int e) {
+    return static_cast<long double>(
+        std::bit_cast<double>(static_cast<std::uint64_t>(1023 + 63 - e) << 52));
+  };
+  long double whole = magnitude * scaled_by(binary_exponent);
+  if (whole < 0x1p63L)
+    whole = magnitude * scaled_by(--binary_exponent);
+  const auto significand = static_cast<std::uint64_t>(whole);
   // magnitude = significand * 2^-shift, and floor(binary_exponent * log10 2)
   // is the decimal exponent or one below it.
   const int shift = 63 - binary_exponent;
