@@ -10,6 +10,7 @@
 
 #include "data/game_matrix.h"
 #include "methods/analytic.h"
+#include "methods/graphical.h"
 #include "methods/iterative.h"
 #include "methods/simplex_tableau.h"
 #include "reduce/dominance.h"
@@ -285,6 +286,47 @@ TEST(WorkedExamplesTest, SimplexOnTheUnreducedExample3GivesTheSameSolution) {
                             "), Y* = (" + F(p.y[0], 0, 3) + "; " +
                             F(p.y[1], 0, 3) + "; " + F(p.y[2], 0, 3) + ")";
   EXPECT_NE(FlatD2().find(quote), std::string::npos) << quote;
+}
+
+// "X={x1;x2}" and the like, as graf.txt writes a strategy.
+std::string Strategy(const long double* values, int count) {
+  std::string out = "{";
+  for (int k = 1; k <= count; ++k)
+    out += F(values[k], 5, 3) + (k < count ? ";" : "}");
+  return out;
+}
+
+TEST(WorkedExamplesTest, GraphicalExampleIsTheSolvers) {
+  const std::string d2 = FlatD2();
+  const GraphicalSolution s =
+      SolveGameGraphically(MakeGame({{1, 3, 4, 0}, {5, 2, 1, 6}}));
+  ASSERT_EQ(s.active.size(), 2u);
+  const std::string quote =
+      "Программа выдает: p = " + F(s.low, 0, 3) + ", X=" + Strategy(s.x, 2) +
+      ", Y=" + Strategy(s.y, 4) + ", V= " + F(s.value, 5, 3) +
+      ", активные прямые - столбцы " + F(s.active[0], 0, 0) + " и " +
+      F(s.active[1], 0, 0) + ".";
+  EXPECT_NE(d2.find(quote), std::string::npos) << quote;
+  // The envelope as the text walks it: column 3 up to 0.5, column 2 up to
+  // 4/7, column 4 to the end.
+  ASSERT_EQ(s.envelope.size(), 3u);
+  EXPECT_EQ(s.envelope[0].line, 3);
+  EXPECT_EQ(s.envelope[1].line, 2);
+  EXPECT_EQ(s.envelope[2].line, 4);
+  EXPECT_EQ(s.envelope[0].to, 0.5L);
+  EXPECT_NEAR(static_cast<double>(s.envelope[1].to), 4 / 7.0, 1e-15);
+  EXPECT_NE(d2.find("от p = 0 до p = 0.5 ниже всех столбец 3, от 0.5 до "
+                    "4/7 - столбец 2, от 4/7 до 1 - столбец 4."),
+            std::string::npos);
+  EXPECT_NEAR(static_cast<double>(s.value), 18 / 7.0, 1e-15);
+
+  // Example 2 solved graphically, as the last section quotes it.
+  const GraphicalSolution two = SolveGameGraphically(kExample2);
+  const std::string line =
+      "(p = " + F(two.low, 0, 3) + ", V= " + F(two.value, 5, 3) + ")";
+  EXPECT_NE(d2.find("пересечение прямых 5p - 2 и 1 - 2p " + line),
+            std::string::npos)
+      << line;
 }
 
 }  // namespace
