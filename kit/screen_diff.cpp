@@ -1,6 +1,8 @@
 #include "kit/screen_diff.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdlib>
 
 namespace matgame {
 
@@ -8,6 +10,17 @@ namespace {
 
 std::size_t At(int row, int column, int width) {
   return static_cast<std::size_t>(row * width + column);
+}
+
+bool SameRow(std::span<const Cell> a,
+             int row_a,
+             std::span<const Cell> b,
+             int row_b,
+             int width) {
+  return std::equal(
+      a.begin() + static_cast<std::ptrdiff_t>(At(row_a, 0, width)),
+      a.begin() + static_cast<std::ptrdiff_t>(At(row_a + 1, 0, width)),
+      b.begin() + static_cast<std::ptrdiff_t>(At(row_b, 0, width)));
 }
 
 }  // namespace
@@ -52,6 +65,65 @@ void ApplyRuns(std::span<Cell> cells,
   for (const CellRun& run : runs) {
     for (std::size_t i = 0; i < run.cells.size(); ++i)
       cells[At(run.row, run.column, width) + i] = run.cells[i];
+  }
+}
+
+std::optional<RowShift> FindRowShift(std::span<const Cell> shown,
+                                     std::span<const Cell> wanted,
+                                     int width) {
+  assert(shown.size() == wanted.size());
+  const int height = static_cast<int>(wanted.size()) / width;
+  constexpr int kLeastRows = 3;
+  std::optional<RowShift> best;
+  int best_rows = kLeastRows - 1;
+  for (int by = -(height - 1); by <= height - 1; ++by) {
+    if (by == 0)
+      continue;
+    int first = -1;
+    for (int row = 0; row <= height; ++row) {
+      const bool moved = row < height && row + by >= 0 && row + by < height &&
+                         !SameRow(wanted, row, shown, row, width) &&
+                         SameRow(wanted, row, shown, row + by, width);
+      if (moved && first < 0)
+        first = row;
+      if (moved || first < 0)
+        continue;
+      const int rows = row - first;
+      if (rows > best_rows ||
+          (rows == best_rows && best && std::abs(by) < std::abs(best->by))) {
+        best_rows = rows;
+        best = by > 0 ? RowShift{first, row - 1 + by, by}
+                      : RowShift{first + by, row - 1, by};
+      }
+      first = -1;
+    }
+  }
+  return best;
+}
+
+void ShiftRows(std::span<Cell> shown,
+               std::span<const Cell> wanted,
+               int width,
+               const RowShift& shift) {
+  auto row_at = [&](int row) {
+    return shown.begin() + static_cast<std::ptrdiff_t>(At(row, 0, width));
+  };
+  int first_empty, last_empty;
+  if (shift.by > 0) {
+    std::copy(row_at(shift.top + shift.by), row_at(shift.bottom + 1),
+              row_at(shift.top));
+    first_empty = shift.bottom - shift.by + 1;
+    last_empty = shift.bottom;
+  } else {
+    std::copy_backward(row_at(shift.top), row_at(shift.bottom + 1 + shift.by),
+                       row_at(shift.bottom + 1));
+    first_empty = shift.top;
+    last_empty = shift.top - shift.by - 1;
+  }
+  for (std::size_t i = At(first_empty, 0, width);
+       i < At(last_empty + 1, 0, width); ++i) {
+    shown[i] = wanted[i];
+    shown[i].ch ^= 1;
   }
 }
 

@@ -2,7 +2,9 @@
 // runs to write. Pure: the terminal back end turns the runs into output.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "kit/screen.h"
@@ -30,5 +32,30 @@ std::vector<CellRun> AllRuns(std::span<const Cell> wanted, int width);
 void ApplyRuns(std::span<Cell> cells,
                int width,
                const std::vector<CellRun>& runs);
+
+// Rows top..bottom (0-based, inclusive) moved up by `by` rows (down when
+// negative), as a terminal scrolls a region: a viewer's line.
+struct RowShift {
+  int top = 0;
+  int bottom = 0;
+  int by = 0;
+  bool operator==(const RowShift&) const = default;
+};
+
+// The shift that brings the most rows of `wanted` from `shown` where they
+// stand elsewhere (at least three rows that would otherwise be written),
+// or nothing.
+std::optional<RowShift> FindRowShift(std::span<const Cell> shown,
+                                     std::span<const Cell> wanted,
+                                     int width);
+
+// What the terminal shows after the shift: `shown`'s rows moved, and the
+// rows left empty blank in its plain colours, which no cell stands for:
+// those are made to differ from `wanted` everywhere, so that they are
+// written.
+void ShiftRows(std::span<Cell> shown,
+               std::span<const Cell> wanted,
+               int width,
+               const RowShift& shift);
 
 }  // namespace matgame

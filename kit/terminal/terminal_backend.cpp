@@ -267,6 +267,15 @@ void TerminalBackend::State::Flush() {
   } else {
     std::vector<CellRun> runs;
     if (shown_valid) {
+      // A viewer's line: the terminal moves the rows, only the new ones go
+      // out.
+      const std::optional<RowShift> shift =
+          writer.CanScroll() ? FindRowShift(shown, wanted, Screen::kWidth)
+                             : std::nullopt;
+      if (shift) {
+        writer.Scroll(*shift, out);
+        ShiftRows(shown, wanted, Screen::kWidth, *shift);
+      }
       runs = ChangedRuns(shown, wanted, Screen::kWidth);
     } else {
       writer.Clear(out);  // also what lies beyond 80x25 on a larger terminal

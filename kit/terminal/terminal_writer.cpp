@@ -183,6 +183,35 @@ void TerminalWriter::Write(const std::vector<CellRun>& runs,
   }
 }
 
+bool TerminalWriter::CanScroll() const {
+  return !t_.scroll_region.empty() &&
+         (!t_.scroll_up_one.empty() || !t_.scroll_up.empty()) &&
+         (!t_.scroll_down_one.empty() || !t_.scroll_down.empty());
+}
+
+void TerminalWriter::Scroll(const RowShift& shift, std::string& out) {
+  // Rows come in blank in the colours in force: the plain ones, as after a
+  // clear, since the cells beyond the screen model are blank so.
+  out += t_.reset_look;
+  look_ = Look{};
+  look_known_ = true;
+  out += t_.scroll_region(shift.top, shift.bottom);
+  const int lines = shift.by > 0 ? shift.by : -shift.by;
+  const std::string& one = shift.by > 0 ? t_.scroll_up_one : t_.scroll_down_one;
+  const ParamString& many = shift.by > 0 ? t_.scroll_up : t_.scroll_down;
+  out += t_.cursor_to(shift.by > 0 ? shift.bottom : shift.top, 0);
+  std::string repeated;
+  for (int i = 0; i < lines && !one.empty(); ++i)
+    repeated += one;
+  const std::string at_once = many(lines);
+  out +=
+      !at_once.empty() && (repeated.empty() || at_once.size() < repeated.size())
+          ? at_once
+          : repeated;
+  out += t_.scroll_region(0, rows_ - 1);
+  position_known_ = false;  // the region's change sends the cursor home
+}
+
 void TerminalWriter::PlaceCursor(int row,
                                  int column,
                                  bool visible,

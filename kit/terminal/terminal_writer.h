@@ -31,6 +31,11 @@ class TerminalWriter {
   void Write(const std::vector<CellRun>& runs,
              std::span<const Cell> wanted,
              std::string& out);
+  // Whether Scroll can move rows on this terminal.
+  bool CanScroll() const;
+  // Moves the rows as the shift says, the rows left empty blank in the
+  // terminal's plain colours.
+  void Scroll(const RowShift& shift, std::string& out);
   // The cursor at (row, column), 0-based, shown or hidden.
   void PlaceCursor(int row, int column, bool visible, std::string& out);
   // Plain text at the start of a row, cut to the terminal's width.

@@ -97,6 +97,7 @@ std::optional<Terminfo> Terminfo::Load(const char* term) {
       {&Terminfo::keypad_off, "rmkx"},    {&Terminfo::hide_cursor, "civis"},
       {&Terminfo::show_cursor, "cnorm"},  {&Terminfo::ring, "bel"},
       {&Terminfo::margins_off, "rmam"},   {&Terminfo::margins_on, "smam"},
+      {&Terminfo::scroll_up_one, "ind"},  {&Terminfo::scroll_down_one, "ri"},
   };
   for (const auto& [member, name] : kStrings)
     t.*member = String(name);
@@ -105,7 +106,8 @@ std::optional<Terminfo> Terminfo::Load(const char* term) {
       {&Terminfo::row_to, "vpa"},       {&Terminfo::right, "cuf"},
       {&Terminfo::left, "cub"},         {&Terminfo::up, "cuu"},
       {&Terminfo::down, "cud"},         {&Terminfo::foreground, "setaf"},
-      {&Terminfo::background, "setab"},
+      {&Terminfo::background, "setab"}, {&Terminfo::scroll_region, "csr"},
+      {&Terminfo::scroll_up, "indn"},   {&Terminfo::scroll_down, "rin"},
   };
   for (const auto& [member, name] : kParams)
     t.*member = ParamString(String(name));

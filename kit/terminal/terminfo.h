@@ -31,6 +31,7 @@ class ParamString {
   ParamString() = default;
   explicit ParamString(std::string text) : text_(std::move(text)) {}
   std::string operator()(int p1, int p2 = 0) const;
+  bool empty() const { return text_.empty(); }
 
  private:
   std::string text_;
@@ -42,32 +43,37 @@ class Terminfo {
  public:
   static std::optional<Terminfo> Load(const char* term);
 
-  ParamString cursor_to;   // cup: row, column (0-based)
-  ParamString column_to;   // hpa
-  ParamString row_to;      // vpa
-  ParamString right;       // cuf
-  ParamString left;        // cub
-  ParamString up;          // cuu
-  ParamString down;        // cud
-  ParamString foreground;  // setaf
-  ParamString background;  // setab
+  ParamString cursor_to;      // cup: row, column (0-based)
+  ParamString column_to;      // hpa
+  ParamString row_to;         // vpa
+  ParamString right;          // cuf
+  ParamString left;           // cub
+  ParamString up;             // cuu
+  ParamString down;           // cud
+  ParamString foreground;     // setaf
+  ParamString background;     // setab
+  ParamString scroll_region;  // csr: top, bottom row
+  ParamString scroll_up;      // indn: lines
+  ParamString scroll_down;    // rin
   int colors = 0;
   int entry_rows = 0;  // the size the entry states
   int entry_columns = 0;
-  bool auto_margins = false;  // am
-  bool eat_newline = false;   // xenl: the last column does not wrap yet
-  std::string reset_look;     // sgr0
-  std::string bold;           // bold
-  std::string clear;          // clear
-  std::string enter_screen;   // smcup
-  std::string leave_screen;   // rmcup
-  std::string keypad_on;      // smkx
-  std::string keypad_off;     // rmkx
-  std::string hide_cursor;    // civis
-  std::string show_cursor;    // cnorm
-  std::string ring;           // bel
-  std::string margins_off;    // rmam
-  std::string margins_on;     // smam
+  bool auto_margins = false;    // am
+  bool eat_newline = false;     // xenl: the last column does not wrap yet
+  std::string reset_look;       // sgr0
+  std::string bold;             // bold
+  std::string clear;            // clear
+  std::string enter_screen;     // smcup
+  std::string leave_screen;     // rmcup
+  std::string keypad_on;        // smkx
+  std::string keypad_off;       // rmkx
+  std::string hide_cursor;      // civis
+  std::string show_cursor;      // cnorm
+  std::string ring;             // bel
+  std::string margins_off;      // rmam
+  std::string margins_on;       // smam
+  std::string scroll_up_one;    // ind
+  std::string scroll_down_one;  // ri
   // The sequences the type's keys send, as PC keys.
   std::vector<std::pair<std::string, KeyPress>> keys;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <random>
 
 #include <string>
@@ -100,6 +102,92 @@ TEST(ScreenDiff, HighlightMoveOnTheBarWritesTheTwoItemsOnly) {
       {2, 8, cells(" Two ", 0x0E)},
   };
   EXPECT_EQ(runs, expected);
+}
+
+// A viewer: a framed window of 18 rows (screen rows 5 to 22) showing lines
+// from `top` on; the rows around it stay.
+Screen ViewerAt(int top) {
+  Screen screen;
+  screen.PutText(1, 2, "title", 0x1E);
+  for (int row = 0; row < 18; ++row) {
+    const std::string line = "line " + std::to_string(top + row) + " of text";
+    screen.PutText(1, 5 + row, "\xB3", 0x3E);
+    screen.PutText(2, 5 + row, line, 0x3E);
+    screen.PutText(80, 5 + row, "\xB3", 0x3E);
+  }
+  screen.PutText(1, 25, "status", 0x74);
+  return screen;
+}
+
+TEST(ScreenDiff, ViewerLineIsARowShiftOfItsWindow) {
+  struct {
+    int from, to;
+    std::optional<RowShift> shift;
+  } cases[] = {
+      {1, 2, RowShift{4, 21, 1}},   // Down: rows move up, one comes in
+      {2, 1, RowShift{4, 21, -1}},  // Up
+      {1, 4, RowShift{4, 21, 3}},   // three lines at once
+      {1, 17, std::nullopt},        // a page: one row would move, too few
+      {1, 1, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Cell> shown = CellsOf(ViewerAt(c.from));
+    const std::vector<Cell> wanted = CellsOf(ViewerAt(c.to));
+    const std::optional<RowShift> shift = FindRowShift(shown, wanted, kW);
+    EXPECT_EQ(shift, c.shift) << c.from << " to " << c.to;
+    if (!shift)
+      continue;
+    // After the shift only the rows that came in are written.
+    std::vector<Cell> moved = shown;
+    ShiftRows(moved, wanted, kW, *shift);
+    const std::vector<CellRun> runs = ChangedRuns(moved, wanted, kW);
+    for (const CellRun& run : runs)
+      EXPECT_TRUE(shift->by > 0 ? run.row > shift->bottom - shift->by
+                                : run.row < shift->top - shift->by)
+          << "row " << run.row << " written, " << c.from << " to " << c.to;
+    ApplyRuns(moved, kW, runs);
+    EXPECT_EQ(moved, wanted) << c.from << " to " << c.to;
+  }
+}
+
+TEST(ScreenDiff, ShiftThenRunsGiveTheNewCellsForRandomScrolls) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> symbol(0, 200), row(0, 24), pct(0, 99);
+  int shifted = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<Cell> shown(static_cast<std::size_t>(kW * 25));
+    for (Cell& c : shown)
+      c = {static_cast<std::uint8_t>(symbol(random)), 0x07};
+    // A band of rows moved by a few, with fresh rows and stray changes.
+    int top = row(random), bottom = row(random);
+    if (top > bottom)
+      std::swap(top, bottom);
+    const int by = std::uniform_int_distribution<int>(-3, 3)(random);
+    std::vector<Cell> wanted = shown;
+    for (int r = top; r <= bottom; ++r) {
+      const int from = r + by;
+      for (int x = 0; x < kW; ++x)
+        wanted[static_cast<std::size_t>(r * kW + x)] =
+            from >= top && from <= bottom
+                ? shown[static_cast<std::size_t>(from * kW + x)]
+                : Cell{static_cast<std::uint8_t>(symbol(random)), 0x1F};
+    }
+    for (int k = 0; k < 3; ++k)
+      wanted[static_cast<std::size_t>(row(random) * kW + pct(random) % kW)]
+          .attr = 0x4F;
+
+    std::vector<Cell> moved = shown;
+    if (const std::optional<RowShift> shift = FindRowShift(shown, wanted, kW)) {
+      ASSERT_GE(shift->top, 0);
+      ASSERT_LT(shift->bottom, 25);
+      ASSERT_GT(shift->bottom - shift->top, std::abs(shift->by));
+      ShiftRows(moved, wanted, kW, *shift);
+      ++shifted;
+    }
+    ApplyRuns(moved, kW, ChangedRuns(moved, wanted, kW));
+    ASSERT_EQ(moved, wanted) << "round " << round;
+  }
+  EXPECT_GT(shifted, 100) << "the pairs must mostly be scrolls";
 }
 
 }  // namespace

@@ -40,6 +40,13 @@ class Emulator {
         column_ = 0;
         pending_wrap_ = false;
         ++i;
+      } else if (c == '\n') {
+        pending_wrap_ = false;
+        if (row_ == bottom_)
+          ScrollRegion(1);
+        else
+          ++row_;
+        ++i;
       } else if (c == 0x0F || c == '\a') {
         ++i;  // shift-in, bell
       } else if (c < 0x20) {
@@ -60,6 +67,7 @@ class Emulator {
     return cells_[static_cast<std::size_t>(row * columns_ + column)];
   }
   int row() const { return row_; }
+  int scrolls() const { return scrolls_; }
   int column() const { return column_; }
 
  private:
@@ -83,6 +91,14 @@ class Emulator {
   std::size_t Escape(const std::string& b, std::size_t i) {
     if (i < b.size() && b[i] == '(')
       return i + 2;  // a character set: ASCII
+    if (i < b.size() && b[i] == 'M') {
+      pending_wrap_ = false;
+      if (row_ == top_)
+        ScrollRegion(-1);
+      else
+        --row_;
+      return i + 1;
+    }
     if (i >= b.size() || b[i] != '[') {
       ADD_FAILURE() << "unknown escape at " << i;
       return i + 1;
@@ -136,6 +152,17 @@ class Emulator {
       case 'm':
         Sgr(p);
         break;
+      case 'r':
+        top_ = n(0, 1) - 1;
+        bottom_ = n(1, rows_) - 1;
+        row_ = column_ = 0;
+        break;
+      case 'S':
+        ScrollRegion(n(0, 1));
+        break;
+      case 'T':
+        ScrollRegion(-n(0, 1));
+        break;
       case 'h':
       case 'l':
         EXPECT_TRUE(private_mode) << "mode " << final;
@@ -146,6 +173,28 @@ class Emulator {
     EXPECT_TRUE(row_ >= 0 && row_ < rows_ && column_ >= 0 && column_ < columns_)
         << "cursor off the screen: " << row_ << "," << column_;
     return i + 1;
+  }
+
+  // Lines of the region move up (down when negative); those coming in are
+  // blank in the colours in force.
+  void ScrollRegion(int by) {
+    ++scrolls_;
+    auto cell = [&](int row, int column) -> Shown& {
+      return cells_[static_cast<std::size_t>(row * columns_ + column)];
+    };
+    for (int k = 0; k < (by > 0 ? by : -by); ++k) {
+      if (by > 0) {
+        for (int row = top_; row < bottom_; ++row)
+          for (int column = 0; column < columns_; ++column)
+            cell(row, column) = cell(row + 1, column);
+      } else {
+        for (int row = bottom_; row > top_; --row)
+          for (int column = 0; column < columns_; ++column)
+            cell(row, column) = cell(row - 1, column);
+      }
+      for (int column = 0; column < columns_; ++column)
+        cell(by > 0 ? bottom_ : top_, column) = {U' ', fg_, bg_, false};
+    }
   }
 
   void Sgr(const std::vector<int>& p) {
@@ -179,6 +228,8 @@ class Emulator {
   std::vector<Shown> cells_;
   int row_ = 0, column_ = 0;
   bool pending_wrap_ = false;
+  int top_ = 0, bottom_ = rows_ - 1;
+  int scrolls_ = 0;
   int fg_ = -1, bg_ = -1;
   bool bold_ = false;
 };
@@ -245,7 +296,23 @@ TEST(TerminalWriter, EmittedBytesShowTheWantedScreenOnTheTerminal) {
 
     for (int round = 0; round < 200; ++round) {
       std::vector<Cell> wanted = shown;
-      const int changes = std::uniform_int_distribution<int>(0, 60)(random);
+      if (round % 3 == 1) {
+        // A band of rows moved, as a viewer's line or lines.
+        const int top = static_cast<int>(random() % 10);
+        const int bottom = top + 5 + static_cast<int>(random() % 10);
+        const int by = static_cast<int>(random() % 7) - 3;
+        for (int r = top; r <= bottom; ++r)
+          for (int x = 0; x < kW; ++x) {
+            const int from = r + by;
+            wanted[static_cast<std::size_t>(r * kW + x)] =
+                from >= top && from <= bottom
+                    ? shown[static_cast<std::size_t>(from * kW + x)]
+                    : Cell{pick(glyphs), pick(attrs)};
+          }
+      }
+      const int changes =
+          round % 3 == 1 ? 2
+                         : std::uniform_int_distribution<int>(0, 60)(random);
       for (int k = 0; k < changes; ++k) {
         // Often the corners and the edges.
         const int row =
@@ -256,6 +323,13 @@ TEST(TerminalWriter, EmittedBytesShowTheWantedScreenOnTheTerminal) {
                                                                pick(attrs)};
       }
       out.clear();
+      // As the back end does it.
+      if (const std::optional<RowShift> shift =
+              writer.CanScroll() ? FindRowShift(shown, wanted, kW)
+                                 : std::nullopt) {
+        writer.Scroll(*shift, out);
+        ShiftRows(shown, wanted, kW, *shift);
+      }
       writer.Write(ChangedRuns(shown, wanted, kW), wanted, out);
       const int cursor_row = static_cast<int>(random() % kH);
       const int cursor_column = static_cast<int>(random() % kW);
@@ -268,6 +342,7 @@ TEST(TerminalWriter, EmittedBytesShowTheWantedScreenOnTheTerminal) {
       ASSERT_EQ(term.column(), cursor_column) << where;
       shown = wanted;
     }
+    EXPECT_GT(term.scrolls(), 20) << setup.term << ": rows were moved";
   }
 }
 
