@@ -231,7 +231,9 @@ void MakeTitlePage(Console& console) {
   {
     std::optional<TextReader> tmpl = OpenProgramText(kTitlePageTemplate);
     if (!tmpl)
-      ThrowRunError(kFileNotFound, "MakeTitlePage");
+      ThrowRunError(kFileNotFound, "MakeTitlePage",
+                    std::string("Нет шаблона титульного листа: "_cp) +
+                        std::string(kTitlePageTemplate));
     TextWriter out(file_name);
     WriteTitlePage(*tmpl, out, *student, *group);
     out.Commit();

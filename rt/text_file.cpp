@@ -64,18 +64,27 @@ int CreateErrorCode(int error, bool has_folder) {
   }
 }
 
+// A file name as the box shows it: names on disk are UTF-8 (a title page
+// may be named in Russian), the screen is CP866.
+std::string ShownFileName(std::string_view path) {
+  return Utf8ToCp866(path);
+}
+
 // "Нет доступа на запись: NAME", "Диск заполнен: NAME не записан, ..." and
-// the like: the plain words of a failed create or write of `name`.
+// the like: the plain words of a failed create or write of `name` (of the
+// working folder when empty).
 std::string WriteFailure(int error, const std::string& name) {
+  const std::string shown =
+      name.empty() ? std::string("рабочая папка"_cp) : ShownFileName(name);
   std::string text;
   if (error == ENOSPC || error == EDQUOT) {
     text = "Диск заполнен: "_cp;
-    text += name;
+    text += shown;
     text += " не записан"_cp;
   } else if (error == EACCES || error == EPERM || error == EROFS ||
              error == EISDIR) {
     text = "Нет доступа на запись: "_cp;
-    text += name;
+    text += shown;
     if (error != EACCES && error != EPERM) {
       text += " (";
       text += SystemReason(error);
@@ -83,11 +92,11 @@ std::string WriteFailure(int error, const std::string& name) {
     }
     return text;
   } else {
-    text = name;
+    text = shown;
     text += " не записан: "_cp;
     text += SystemReason(error);
   }
-  if (Exists(ResolveFileName(name)))
+  if (!name.empty() && Exists(ResolveFileName(name)))
     text += ", прежний файл сохранён"_cp;
   return text;
 }
@@ -150,7 +159,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path,
     if (errno == ENOENT || errno == ENOTDIR)
       return std::nullopt;
     const int error = errno;
-    std::string reason = path;
+    std::string reason = ShownFileName(path);
     reason += " не прочитан: "_cp;
     reason += SystemReason(error);
     ThrowRunError(
@@ -161,11 +170,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path,
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     ThrowRunError(kFileAccessDenied, "ReadFile",
-                  path + std::string(" - не обычный файл"_cp));
+                  ShownFileName(path) + std::string(" - не обычный файл"_cp));
   }
   auto too_big = [&] {
     close(fd);
-    std::string reason = path;
+    std::string reason = ShownFileName(path);
     reason += ": файл слишком велик (больше "_cp;
     reason += std::to_string(limit >> 10);
     reason += " КБ)"_cp;
@@ -188,7 +197,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path,
     if (n < 0) {
       const int error = errno;
       close(fd);
-      std::string reason = path;
+      std::string reason = ShownFileName(path);
       reason += " не прочитан: "_cp;
       reason += SystemReason(error);
       ThrowRunError(kDiskReadError, "ReadFile", std::move(reason));
@@ -214,10 +223,10 @@ void EraseFile(std::string_view name) {
   std::string path = ResolveFileName(name);
   if (!Exists(path))
     ThrowRunError(kFileNotFound, "EraseFile",
-                  std::string("Файл не найден: "_cp) + path);
+                  std::string("Файл не найден: "_cp) + ShownFileName(path));
   if (IsDirectory(path) || unlink(path.c_str()) != 0) {
     const int error = IsDirectory(path) ? EISDIR : errno;
-    std::string reason = path;
+    std::string reason = ShownFileName(path);
     reason += " не удалён: "_cp;
     reason += SystemReason(error);
     ThrowRunError(error == ENOENT ? kFileNotFound : kFileAccessDenied,
@@ -288,7 +297,7 @@ std::string TextReader::NotANumber(std::string_view token) const {
       ++line;
   }
   constexpr std::size_t kShownToken = 20;
-  std::string text = name_;
+  std::string text = ShownFileName(name_);
   if (!text.empty())
     text += ", ";
   text += "строка "_cp;
@@ -356,11 +365,6 @@ void ClearPending() {
   ThrowRunError(code, where, WriteFailure(error, name));
 }
 
-// "Нет доступа на запись: рабочая папка" for the folder alone.
-std::string ShownName(const std::string& name) {
-  return name.empty() ? std::string("рабочая папка"_cp) : name;
-}
-
 // A file without a name in `folder`, or -1 where the file system has none
 // (then a trial named temporary shows that the folder takes files).
 int OpenUnnamed(const std::string& folder, const std::string& name) {
@@ -374,7 +378,7 @@ int OpenUnnamed(const std::string& folder, const std::string& name) {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
       const int error = errno;
       ThrowWriteError(CreateErrorCode(error, has_folder), "TextWriter", error,
-                      ShownName(name));
+                      name);
     }
   }
   std::string trial = folder + ".matgame-XXXXXX";
@@ -382,7 +386,7 @@ int OpenUnnamed(const std::string& folder, const std::string& name) {
   if (fd < 0) {
     const int error = errno;
     ThrowWriteError(CreateErrorCode(error, has_folder), "TextWriter", error,
-                    ShownName(name));
+                    name);
   }
   unlink(trial.c_str());
   close(fd);

@@ -315,10 +315,14 @@ TEST_P(TextWriterTest, CreateFailuresAreRunErrors) {
   EXPECT_EQ(ErrorCodeOf([] { TextWriter writer("simpl.txt"); }), 5);
   EXPECT_EQ(ErrorReasonOf([] { TextWriter writer("simpl.txt"); }),
             "Нет доступа на запись: simpl.txt (это папка)");
+  // A name on disk is UTF-8; the box shows it in its own characters.
+  fs::create_directory("титул.txt");
+  EXPECT_EQ(ErrorReasonOf([] { TextWriter writer("титул.txt"); }),
+            "Нет доступа на запись: титул.txt (это папка)");
   EXPECT_EQ(ErrorCodeOf([] { TextWriter writer("missing/x.txt"); }), 3);
   WriteBytes("plain", "");
   EXPECT_EQ(ErrorCodeOf([] { TextWriter writer("plain/x.txt"); }), 3);
-  EXPECT_EQ(FolderEntries(), (Strings{"Simpl.txt", "plain"}));
+  EXPECT_EQ(FolderEntries(), (Strings{"Simpl.txt", "plain", "титул.txt"}));
 }
 
 TEST_P(TextWriterTest, CommitOverAFolderIsError101AndLeavesNoTemporary) {
