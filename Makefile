@@ -29,15 +29,16 @@ run: build
 	@# Exit code 1 is the menu's own way out, not a failure.
 	@cd run && ../build/matgame || [ $$? -eq 1 ]
 
-# Both ctest runs go to the end, then the skipped tests say why.
+# Both ctest runs go to the end (at a terminal, one progress line each and
+# the failures), then the skipped tests say why.
 test:
 	@tools/install-deps.sh build test package
 	@$(CONFIGURE) -B build-test $(TEST_OPTIONS) >/dev/null
 	@cmake --build build-test -j $(JOBS)
 	@cd build-test && \
-	  ctest -LE e2e -j $(JOBS) --timeout 600 --output-on-failure \
+	  ctest -LE e2e -j $(JOBS) --timeout 600 --output-on-failure --progress \
 	    --output-junit unit.xml; unit=$$?; \
-	  ctest -L e2e -j $(E2E_JOBS) --timeout 600 --output-on-failure \
+	  ctest -L e2e -j $(E2E_JOBS) --timeout 600 --output-on-failure --progress \
 	    --output-junit e2e.xml; e2e=$$?; \
 	  python3 ../tools/skip-reasons.py unit.xml e2e.xml; \
 	  [ $$unit -eq 0 ] && [ $$e2e -eq 0 ]
