@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <string>
 
+#include "rt/real48.h"
 #include "rt/run_error.h"
 #include "tests/support/temp_dir.h"
 
@@ -131,6 +134,25 @@ TEST(GameFileReading, OneByOneAndAWideValue) {
   EXPECT_EQ(read.game.ColumnCount(), 1);
   EXPECT_EQ(read.game.a[1][1], 12345.678L);
   EXPECT_EQ(read.game.a[1][2], 0);
+}
+
+// A well-formed number beyond every real reads as an infinite element; it
+// stops the run with the overflow error where the element becomes a 48-bit
+// real, as 1e400 does (the file is what the game-file fuzzer found).
+TEST(GameFileReading, NumberBeyondTheRangeIsTheOverflowErrorOnUse) {
+  TempDir dir;
+  WriteBytes("dannie.txt", "0000 \n 2\n0 3\n3 2 0 2 1e7000 \n 2\n");
+  const GameFileResult read = ReadGameFile("dannie.txt", HeaderNumbers::kReals);
+  ASSERT_EQ(read.status, GameFileStatus::kOk);
+  EXPECT_EQ(read.game.RowCount(), 2);
+  EXPECT_EQ(read.game.ColumnCount(), 3);
+  EXPECT_TRUE(std::isinf(read.game.a[2][2]));
+  try {
+    ToReal48(read.game.a[2][2]);
+    ADD_FAILURE() << "no overflow";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.code(), 205);
+  }
 }
 
 TEST(GameFileReading, NotANumberStopsWithError106) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/game_file.h"
+#include "rt/real48.h"
 #include "rt/run_error.h"
 #include "rt/text_file.h"
 
@@ -37,8 +38,19 @@ void ReadOnce(const std::string& bytes, matgame::HeaderNumbers header) {
   for (long double count : {game.rows, game.columns})
     Check(count >= 0 && count <= 12 && count == std::floor(count));
 
+  // The program writes a game only as 48-bit reals: a number beyond their
+  // range (it reads as an infinite element) stops it with 205 first.
+  GameMatrix stored = game;
+  try {
+    for (int i = 1; i <= stored.RowCount(); ++i)
+      for (int j = 1; j <= stored.ColumnCount(); ++j)
+        stored.a[i][j] = ToReal48(stored.a[i][j]);
+  } catch (const RunError& error) {
+    Check(error.code() == kFloatingPointOverflow);
+    return;
+  }
   TextReader again =
-      TextReader::FromBytes(GameFileBytes(game, ValueLayout::kTrailingBlank));
+      TextReader::FromBytes(GameFileBytes(stored, ValueLayout::kTrailingBlank));
   GameFileResult back = ReadGameText(again, header);
   Check(back.status == GameFileStatus::kOk);
   Check(back.game.rows == game.rows && back.game.columns == game.columns);
