@@ -172,6 +172,23 @@ TEST_F(PrintMainPartTest, MissingTextWithYStopsWithError2) {
   EXPECT_TRUE(printer.jobs().empty());
 }
 
+// The printer fails half way: the error with the device's reason reaches
+// the main loop (which shows it), the job is cancelled, no later line is
+// sent and the text is left as it was.
+TEST_F(PrintMainPartTest, FailingPrinterIsError160AndTheJobIsCancelled) {
+  const std::string text = FileOf({"one", "two", "three"});
+  WriteBytes("d3.txt", text);
+  printer.FailAfter(1, std::string("Печать прервана: нет бумаги"_cp));
+  backend.Type("Y ");
+  EXPECT_EQ(ErrorReasonOf([&] { PrintMainPart(console); }),
+            "Печать прервана: нет бумаги");
+  ASSERT_EQ(printer.jobs().size(), 1u);
+  EXPECT_EQ(printer.jobs()[0].writes, std::vector<std::string>{"one\n"});
+  EXPECT_FALSE(printer.jobs()[0].closed);
+  EXPECT_TRUE(printer.jobs()[0].cancelled);
+  EXPECT_EQ(testing::ReadBytes("d3.txt"), text);
+}
+
 // ---- PrintResults ----------------------------------------------------------
 
 class PrintResultsTest : public testing::PrintTest {
