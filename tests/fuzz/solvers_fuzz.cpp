@@ -1,11 +1,13 @@
 // A game file's bytes through everything the program runs on a game: the
 // reader, the 48-bit working copy, the reduction with its steps file, the
-// 2 x 2 formulas, fictitious play by count and by accuracy, and the simplex
-// method with its protocol. A run-time stop (a value beyond the 48-bit
-// range, a bad token) is a legal outcome; a crash, a sanitizer report, a
-// hang or a result that breaks its own invariants is not.
+// 2 x 2 formulas, fictitious play by count and by accuracy, the simplex
+// method with its protocol and the graphical method with its picture. A
+// run-time stop (a value beyond the 48-bit range, a bad token) is a legal
+// outcome; a crash, a sanitizer report, a hang or a result that breaks its own
+// invariants is not.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "data/game_file.h"
 #include "methods/analytic.h"
 #include "methods/exact_solution.h"
+#include "methods/graphical.h"
 #include "methods/iterative.h"
 #include "methods/simplex_tableau.h"
 #include "reduce/dominance.h"
@@ -91,6 +94,46 @@ void CheckExactReading(const std::string& bytes, const GameMatrix& game) {
     Check(exact.lower <= exact.value && exact.value <= exact.upper);
 }
 
+// The graphical method's strategies hold each other to its value, its file
+// keeps to 78 columns, and below 10^12 (where it decides exactly on the
+// elements rounded to three decimals) its value is the exact one within
+// what that rounding moves it.
+void CheckGraphical(const std::string& bytes, const GameMatrix& game) {
+  const GraphicalSolution s = SolveGameGraphically(game);
+  if (s.kind == GraphicalCase::kRefused)
+    return;
+  CheckStrategy(s.x, s.rows);
+  CheckStrategy(s.y, s.columns);
+  long double largest = 0;
+  for (int i = 1; i <= s.rows; ++i)
+    for (int j = 1; j <= s.columns; ++j)
+      largest = std::max(largest, std::fabs(s.game.a[i][j]));
+  const long double slack = 1e-9L * (1 + largest);
+  for (int j = 1; j <= s.columns; ++j) {
+    long double against = 0;
+    for (int i = 1; i <= s.rows; ++i)
+      against += s.x[i] * s.game.a[i][j];
+    Check(against >= s.value - slack);
+  }
+  for (int i = 1; i <= s.rows; ++i) {
+    long double against = 0;
+    for (int j = 1; j <= s.columns; ++j)
+      against += s.game.a[i][j] * s.y[j];
+    Check(against <= s.value + slack);
+  }
+  for (const std::string& line : GraphicalFileLines(s))
+    Check(line.size() <= 78);
+  if (largest >= 1e12L)
+    return;
+  TextReader reader = TextReader::FromBytes(bytes);
+  ExactGame exact_game;
+  if (ReadExactGame(reader, exact_game) != ExactGameStatus::kOk)
+    return;
+  const ExactSolution exact = SolveExactly(exact_game);
+  if (exact.solvable)
+    Check(std::fabs(s.value - exact.value.get_d()) <= 0.0005L + slack);
+}
+
 void Solve(const std::string& bytes,
            const GameMatrix& game,
            std::uint8_t knob) {
@@ -124,6 +167,7 @@ void Solve(const std::string& bytes,
   const SimplexSolution simplex = SolveGameBySimplex(game);
   Check(!simplex.protocol.empty());
   CheckExactReading(bytes, game);
+  CheckGraphical(bytes, game);
 }
 
 }  // namespace
