@@ -28,7 +28,8 @@ KEY_CASES = [
     ("M-0", 0, 129),
 ]
 
-# Sequences other terminals send, which ncurses must be taught.
+# Sequences other terminals send, which the back end must know besides the
+# terminal type's own.
 VARIANT_CASES = [
     ("\x1b[1~", 71), ("\x1b[7~", 71), ("\x1b[H", 71), ("\x1bOH", 71),
     ("\x1b[4~", 79), ("\x1b[8~", 79), ("\x1b[F", 79), ("\x1bOF", 79),
