@@ -6,6 +6,7 @@
 #include "rt/cp866.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/game_rows.h"
+#include "tests/support/golden.h"
 #include "tests/support/result_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -79,6 +80,17 @@ TEST_F(GraphicalScreenTest, DrawsThePictureAndWritesTheFile) {
                         testing::MakeGame({{1, 5, 3}, {4, 0, 4}}))));
   EXPECT_EQ(screen().window(), (Rect{1, 1, 80, 25}));
   EXPECT_EQ(screen().text_attr(), 0x07);
+}
+
+// The whole screen of the help text's 2 x 4 game as the user sees it at
+// the closing box.
+TEST_F(GraphicalScreenTest, WholeScreenOfTheTwoByFourGame) {
+  WriteBytes("dannie.txt", " 0  2  0  4 \r\n 1 3 4 0 \r\n 5 2 1 6 \r\n");
+  Choose(1);
+  backend.Type("x");
+  SolveGraphical(console);
+  testing::ExpectGoldenScreen("tests/methods/golden/graphical_2x4",
+                              backend.shown());
 }
 
 // A game with neither two rows nor two columns: the box, one key, back to

@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "rt/cp866.h"
 #include "rt/text_file.h"
 #include "tests/support/game_rows.h"
+#include "tests/support/golden.h"
 
 namespace matgame {
 namespace {
@@ -27,22 +25,8 @@ std::string Readable(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::string GoldenPath(const std::string& name) {
-  return std::string(MATGAME_SOURCE_DIR) + "/tests/reduce/golden/" + name;
-}
-
-// Compares with the golden file; MATGAME_UPDATE_GOLDEN=1 rewrites it.
 void ExpectGolden(const std::string& name, const std::string& text) {
-  const std::string path = GoldenPath(name);
-  if (std::getenv("MATGAME_UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(path, std::ios::binary) << text;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << "no golden file " << path;
-  std::stringstream golden;
-  golden << in.rdbuf();
-  EXPECT_EQ(text, golden.str()) << "golden " << name;
+  testing::ExpectGolden("tests/reduce/golden/" + name, text);
 }
 
 struct GoldenCase {
