@@ -110,15 +110,28 @@ int ChooseLeavingRow(const SimplexTableau& t, int column) {
 void Pivot(SimplexTableau& t, int row, int column) {
   const int last = t.LastColumn();
   const long double p = t.cell[row][column];
-  for (int j = 0; j <= last; ++j)
+  // A cell holds a 48-bit real and never -0, so where the pivot row or the
+  // entering column holds 0 the new cell is the old one, exactly as the
+  // rounding would give it: only the other cells are computed (about half
+  // of the pivot row is 0, the other basic columns).
+  int nonzero[SimplexTableau::kMaxColumns + 1];
+  int count = 0;
+  for (int j = 0; j <= last; ++j) {
+    if (t.cell[row][j] == 0)
+      continue;
     t.cell[row][j] = ToReal48(t.cell[row][j] / p);
+    nonzero[count++] = j;
+  }
   for (int i = 1; i <= t.ZRow(); ++i)
     t.saved[i] = t.cell[i][column];
   for (int i = 1; i <= t.ZRow(); ++i) {
-    if (i == row)
+    const long double factor = t.saved[i];
+    if (i == row || factor == 0)
       continue;
-    for (int j = 0; j <= last; ++j)
-      t.cell[i][j] = ToReal48(t.cell[i][j] - t.saved[i] * t.cell[row][j]);
+    for (int k = 0; k < count; ++k) {
+      const int j = nonzero[k];
+      t.cell[i][j] = ToReal48(t.cell[i][j] - factor * t.cell[row][j]);
+    }
   }
   t.basic[t.basis[row]] = false;
   t.basic[column] = true;
