@@ -95,6 +95,21 @@ std::optional<fs::path> FirstFile(
   return std::nullopt;
 }
 
+// True when something accepts connections on the socket `path`: a daemon
+// has made its socket some time before it listens on it.
+bool Answers(const std::string& path) {
+  const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (s < 0)
+    return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+  const bool ok =
+      connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  close(s);
+  return ok;
+}
+
 // Points the CUPS library of this process (and the programs it starts) at
 // `server`, as a user's CUPS_SERVER does.
 void UseServer(const std::string& server) {
@@ -176,7 +191,7 @@ class PrivateCups {
                        pid_ = -1;
                        return true;  // it ended: started_ is false below
                      }
-                     return fs::exists(Socket());
+                     return Answers(Socket());
                    },
                    10s) &&
                pid_ > 0;
