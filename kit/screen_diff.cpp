@@ -74,28 +74,54 @@ std::optional<RowShift> FindRowShift(std::span<const Cell> shown,
   assert(shown.size() == wanted.size());
   const int height = static_cast<int>(wanted.size()) / width;
   constexpr int kLeastRows = 3;
+  // Costs in cells written: a run's cursor move, moving rows.
+  constexpr std::size_t kMoveCost = 6;
+  constexpr std::size_t kShiftCost = 16;
+  auto write_cost = [&](std::span<const Cell> cells) {
+    std::size_t cost = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (cells[i] == wanted[i])
+        continue;
+      const bool starts_run = i % static_cast<std::size_t>(width) == 0 ||
+                              cells[i - 1] == wanted[i - 1];
+      cost += starts_run ? 1 + kMoveCost : 1;
+    }
+    return cost;
+  };
   std::optional<RowShift> best;
-  int best_rows = kLeastRows - 1;
+  std::size_t best_cost = write_cost(shown);
+  std::vector<Cell> moved;
   for (int by = -(height - 1); by <= height - 1; ++by) {
     if (by == 0)
       continue;
-    int first = -1;
+    // The longest stretch of rows found `by` rows away.
+    int first = -1, best_first = 0, best_rows = 0;
     for (int row = 0; row <= height; ++row) {
-      const bool moved = row < height && row + by >= 0 && row + by < height &&
+      const bool found = row < height && row + by >= 0 && row + by < height &&
                          !SameRow(wanted, row, shown, row, width) &&
                          SameRow(wanted, row, shown, row + by, width);
-      if (moved && first < 0)
+      if (found && first < 0)
         first = row;
-      if (moved || first < 0)
+      if (found || first < 0)
         continue;
-      const int rows = row - first;
-      if (rows > best_rows ||
-          (rows == best_rows && best && std::abs(by) < std::abs(best->by))) {
-        best_rows = rows;
-        best = by > 0 ? RowShift{first, row - 1 + by, by}
-                      : RowShift{first + by, row - 1, by};
+      if (row - first > best_rows) {
+        best_rows = row - first;
+        best_first = first;
       }
       first = -1;
+    }
+    if (best_rows < kLeastRows)
+      continue;
+    const int last = best_first + best_rows - 1;
+    const RowShift shift = by > 0 ? RowShift{best_first, last + by, by}
+                                  : RowShift{best_first + by, last, by};
+    // Worth it only where it leaves fewer cells to write.
+    moved.assign(shown.begin(), shown.end());
+    ShiftRows(moved, wanted, width, shift);
+    const std::size_t cost = write_cost(moved) + kShiftCost;
+    if (cost < best_cost) {
+      best_cost = cost;
+      best = shift;
     }
   }
   return best;

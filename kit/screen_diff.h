@@ -42,9 +42,9 @@ struct RowShift {
   bool operator==(const RowShift&) const = default;
 };
 
-// The shift that brings the most rows of `wanted` from `shown` where they
-// stand elsewhere (at least three rows that would otherwise be written),
-// or nothing.
+// The shift of rows (at least three that stand elsewhere in `shown`) that
+// leaves the fewest cells to write, where that saves more than moving the
+// rows costs; or nothing.
 std::optional<RowShift> FindRowShift(std::span<const Cell> shown,
                                      std::span<const Cell> wanted,
                                      int width);

@@ -110,7 +110,11 @@ Screen ViewerAt(int top) {
   Screen screen;
   screen.PutText(1, 2, "title", 0x1E);
   for (int row = 0; row < 18; ++row) {
-    const std::string line = "line " + std::to_string(top + row) + " of text";
+    // Lines of text differ in most of their cells.
+    std::string line;
+    while (line.size() < 78)
+      line += std::to_string(top + row) + "=";
+    line.resize(78);
     screen.PutText(1, 5 + row, "\xB3", 0x3E);
     screen.PutText(2, 5 + row, line, 0x3E);
     screen.PutText(80, 5 + row, "\xB3", 0x3E);
@@ -188,6 +192,22 @@ TEST(ScreenDiff, ShiftThenRunsGiveTheNewCellsForRandomScrolls) {
     ASSERT_EQ(moved, wanted) << "round " << round;
   }
   EXPECT_GT(shifted, 100) << "the pairs must mostly be scrolls";
+}
+
+TEST(ScreenDiff, NoShiftWhereMovingRowsCostsMoreThanWritingThem) {
+  // A box closed over a plain work area: its rows become plain rows like
+  // others above and below, but writing the box's cells is far cheaper than
+  // moving rows and rewriting the rows a move empties.
+  Screen with_box, without;
+  for (Screen* s : {&with_box, &without})
+    for (int y = 4; y <= 24; ++y)
+      s->PutText(1, y, std::string(80, ' '), 0x3E);
+  for (int y = 10; y <= 14; ++y)
+    with_box.PutText(30, y, std::string(21, '#'), 0x4F);
+  EXPECT_EQ(FindRowShift(CellsOf(with_box), CellsOf(without), kW),
+            std::nullopt);
+  EXPECT_EQ(FindRowShift(CellsOf(without), CellsOf(with_box), kW),
+            std::nullopt);
 }
 
 }  // namespace
