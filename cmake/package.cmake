@@ -29,4 +29,9 @@ code page 866 in the working folder.
 сокращение доминируемых строк и столбцов, решение аналитическим,
 итеративным и симплекс-методом с протоколом, просмотр и печать результатов,
 титульный лист отчёта.")
+# The package test packages the test build as it stands, while other tests
+# run: its install step must not build the tree first.
+if(MATGAME_TESTS)
+  set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+endif()
 include(CPack)

@@ -42,6 +42,15 @@ class PackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.dir = tempfile.mkdtemp(prefix="matgame-package-")
+        try:
+            cls.make_package()
+        except BaseException:
+            # tearDownClass does not run when setUpClass fails.
+            shutil.rmtree(cls.dir, ignore_errors=True)
+            raise
+
+    @classmethod
+    def make_package(cls):
         out = os.path.join(cls.dir, "out")
         run("cpack", "-G", "DEB", "-B", out, "--config",
             os.path.join(BUILD, "CPackConfig.cmake"), cwd=BUILD)
