@@ -102,19 +102,6 @@ std::optional<std::uint8_t> AltScanCode(unsigned char c) {
   return std::nullopt;
 }
 
-// The length of the UTF-8 character a lead byte starts, 0 if it starts none.
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80)
-    return 1;
-  if (lead >= 0xC2 && lead <= 0xDF)
-    return 2;
-  if (lead >= 0xE0 && lead <= 0xEF)
-    return 3;
-  if (lead >= 0xF0 && lead <= 0xF4)
-    return 4;
-  return 0;
-}
-
 bool IsContinuation(unsigned char c) {
   return (c & 0xC0) == 0x80;
 }
@@ -230,7 +217,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(bool timed_out) const {
   const auto next = static_cast<unsigned char>(have[1]);
   if (next < 0x20 || next == 0x7F || next == kEsc)
     return Key(1, Char(kKeyEsc));
-  const std::size_t length = Utf8Length(next);
+  const std::size_t length = Utf8SequenceLength(next);
   if (length == 0)
     return Drop(2);
   if (have.size() < 1 + length) {
@@ -259,7 +246,7 @@ KeyDecoder::Step KeyDecoder::DecodeCharacter(bool timed_out) const {
     default:
       break;
   }
-  const std::size_t length = Utf8Length(lead);
+  const std::size_t length = Utf8SequenceLength(lead);
   if (length == 0)
     return Drop(1);
   for (std::size_t i = 1; i < length; ++i) {

@@ -32,43 +32,6 @@ int LookUp(char32_t c) {
   return it->second;
 }
 
-// Decodes one UTF-8 character at `i`; false for a byte that does not start
-// a well-formed character (overlong forms and surrogates included). `i`
-// moves past what was read either way.
-bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& c) {
-  auto lead = static_cast<unsigned char>(text[i++]);
-  int extra = 0;
-  char32_t min = 0;
-  if (lead < 0x80) {
-    c = lead;
-    return true;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    c = lead & 0x1F;
-    extra = 1;
-    min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    c = lead & 0x0F;
-    extra = 2;
-    min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    c = lead & 0x07;
-    extra = 3;
-    min = 0x10000;
-  } else {
-    return false;
-  }
-  for (int k = 0; k < extra; ++k) {
-    if (i >= text.size())
-      return false;
-    auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80)
-      return false;  // not consumed: may start one
-    c = (c << 6) | (next & 0x3F);
-    ++i;
-  }
-  return c >= min && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
-}
-
 }  // namespace
 
 std::string EncodeUtf8(char32_t c) {

@@ -70,6 +70,51 @@ constexpr char32_t Cp866ToUnicode(unsigned char byte) {
   return kCp866Glyphs[byte];
 }
 
+// UTF-8, decoded here only: the source's literals, the typed keys, the
+// printer's and the texts' edges all come through these two.
+//
+// The length of the character a lead byte starts: 1 to 4, or 0 for a byte
+// that starts none (a continuation byte, 0xC0, 0xC1, 0xF5 and above).
+constexpr std::size_t Utf8SequenceLength(unsigned char lead) {
+  if (lead < 0x80)
+    return 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    return 2;
+  if (lead >= 0xE0 && lead <= 0xEF)
+    return 3;
+  if (lead >= 0xF0 && lead <= 0xF4)
+    return 4;
+  return 0;
+}
+
+// Decodes one character of `text` at `i` (i < text.size()); false when the
+// bytes there are not a well-formed character (overlong forms, surrogates
+// and code points past U+10FFFF included). `i` moves past what was read
+// either way; a byte that breaks a character is not consumed, since it may
+// start the next one.
+constexpr bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& c) {
+  const auto lead = static_cast<unsigned char>(text[i++]);
+  const std::size_t length = Utf8SequenceLength(lead);
+  if (length == 0)
+    return false;
+  constexpr std::array<char32_t, 5> kLeast = {0, 0, 0x80, 0x800, 0x10000};
+  if (length == 1) {
+    c = lead;
+    return true;
+  }
+  c = static_cast<char32_t>(lead & (0x7Fu >> length));
+  for (std::size_t k = 1; k < length; ++k) {
+    if (i >= text.size())
+      return false;
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80)
+      return false;
+    c = (c << 6) | (next & 0x3Fu);
+    ++i;
+  }
+  return c >= kLeast[length] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+}
+
 // Whole-text conversions at the program's edges (terminal, printer).
 // Utf8ToCp866 drops characters CP866 cannot hold and bytes that are not UTF-8.
 std::string Cp866ToUtf8(std::string_view cp866);
@@ -98,27 +143,14 @@ template <Utf8Literal S>
 constexpr auto ToCp866() {
   constexpr std::size_t n = sizeof(S.bytes);
   Cp866Literal<n> out;
+  // The last byte is the literal's terminating NUL.
+  const std::string_view text(S.bytes, n - 1);
   std::size_t i = 0;
-  while (i + 1 < n) {  // the last byte is the literal's terminating NUL
-    unsigned char b = static_cast<unsigned char>(S.bytes[i]);
+  while (i < text.size()) {
     char32_t c = 0;
-    int extra = 0;
-    if (b < 0x80) {
-      c = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      c = b & 0x1F;
-      extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      c = b & 0x0F;
-      extra = 2;
-    } else {
-      c = b & 0x07;
-      extra = 3;
-    }
-    ++i;
-    for (int k = 0; k < extra; ++k, ++i)
-      c = (c << 6) | (static_cast<unsigned char>(S.bytes[i]) & 0x3F);
-    int code = UnicodeToCp866(c);
+    if (!DecodeUtf8(text, i, c))
+      throw "not UTF-8";  // a compile-time error
+    const int code = UnicodeToCp866(c);
     if (code < 0)
       throw "character not in CP866";  // a compile-time error
     out.bytes[out.size++] = static_cast<char>(code);

@@ -17,36 +17,6 @@
 
 namespace {
 
-// One character of `text` from `pos`; -1 when the bytes are not UTF-8.
-long DecodeUtf8(std::string_view text, std::size_t& pos) {
-  const unsigned char lead = static_cast<unsigned char>(text[pos++]);
-  if (lead < 0x80)
-    return lead;
-  int extra = 0;
-  long c = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    c = lead & 0x07;
-  } else {
-    return -1;
-  }
-  for (int k = 0; k < extra; ++k) {
-    if (pos >= text.size())
-      return -1;
-    const unsigned char next = static_cast<unsigned char>(text[pos++]);
-    if ((next & 0xC0) != 0x80)
-      return -1;
-    c = (c << 6) | (next & 0x3F);
-  }
-  return c;
-}
-
 bool IsControlByte(int code) {
   switch (code) {
     case 0:
@@ -96,18 +66,19 @@ int main(int argc, char** argv) {
   long width = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const long c = DecodeUtf8(text, pos);
-    if (c == '\n') {
+    char32_t c = 0;
+    const bool decoded = matgame::DecodeUtf8(text, pos, c);
+    if (decoded && c == '\n') {
       out += "\r\n";
       ++line;
       width = 0;
       continue;
     }
-    if (c < 0)
+    if (!decoded)
       return Fail(input, line, "not UTF-8");
     if (c < 0x20 || c == 0x7F)
       return Fail(input, line, "control character (tab, CR?)");
-    const int code = matgame::UnicodeToCp866(static_cast<char32_t>(c));
+    const int code = matgame::UnicodeToCp866(c);
     if (code < 0)
       return Fail(input, line, "character not in CP866");
     // Glyphs whose byte a screen or a reader takes as a control: BEL, BS,

@@ -101,6 +101,47 @@ TEST(Cp866, Utf8ToCp866DropsWhatItCannotHold) {
   }
 }
 
+// The one decoder: what it reads and how far it moves, which the key
+// decoder and the conversions rely on to resynchronise.
+TEST(Cp866, DecodeUtf8ReadsOneCharacterAndSaysHowFar) {
+  struct Case {
+    std::string bytes;
+    bool ok;
+    char32_t c;  // when ok
+    std::size_t end;
+  } cases[] = {
+      {"A", true, U'A', 1},
+      {"\x7F", true, 0x7F, 1},
+      {"\xC2\xA0", true, 0xA0, 2},
+      {"Жx", true, U'Ж', 2},
+      {"\xE2\x94\x80", true, 0x2500, 3},
+      {"\xEF\xBF\xBF", true, 0xFFFF, 3},
+      {"\xF0\x9F\x98\x80", true, 0x1F600, 4},
+      {"\xF4\x8F\xBF\xBF", true, 0x10FFFF, 4},
+      {"\x80", false, 0, 1},              // a continuation byte alone
+      {"\xC0\x80", false, 0, 1},          // overlong lead
+      {"\xE0\x80\x80", false, 0, 3},      // overlong
+      {"\xF0\x80\x80\x80", false, 0, 4},  // overlong
+      {"\xED\xA0\x80", false, 0, 3},      // surrogate
+      {"\xF4\x90\x80\x80", false, 0, 4},  // past U+10FFFF
+      {"\xF5\x80\x80\x80", false, 0, 1},  // no such lead
+      {"\xD0", false, 0, 1},              // cut at the end
+      {"\xE2\x94", false, 0, 2},          // cut at the end
+      {"\xD0"
+       "A",
+       false, 0, 1},  // the breaking byte is left to start the next one
+  };
+  for (const Case& c : cases) {
+    std::size_t i = 0;
+    char32_t got = 0;
+    EXPECT_EQ(DecodeUtf8(c.bytes, i, got), c.ok) << c.bytes;
+    EXPECT_EQ(i, c.end) << c.bytes;
+    if (c.ok)
+      EXPECT_EQ(got, c.c) << c.bytes;
+  }
+  static_assert(Utf8SequenceLength(0xD0) == 2 && Utf8SequenceLength(0xC1) == 0);
+}
+
 TEST(Cp866, EncodeUtf8Lengths) {
   EXPECT_EQ(EncodeUtf8(U'A'), "A");
   EXPECT_EQ(EncodeUtf8(U'\u00A0'), "\xC2\xA0");
