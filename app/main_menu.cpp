@@ -18,9 +18,8 @@ namespace {
 constexpr int kHelpRow = 24;
 
 void OpenMenuLevel(Menu& menu, int xl, int yl, MenuOrientation orientation) {
-  menu.OpenLevel(xl, yl, kHelpRow, orientation, kSystemFrame, kMainMenuColors,
-                 "");
-  menu.SetMode(false, true, false);
+  menu.OpenLevel(xl, yl, kHelpRow, orientation, kSystemFrame, kMainMenuColors);
+  menu.SetShadow(true);
 }
 
 void OpenSubmenu(Menu& menu, int xl) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/entry_steps.h"
+#include "data/game_file.h"
 #include "data/game_matrix.h"
 #include "formula/evaluator.h"
 #include "formula/parser.h"
@@ -157,10 +158,11 @@ void EnterFormula(Console& console) {
                  "Д А Н Н Ы Е   В Ы Ч И С Л Е Н Ы   П О   Ф О Р М У Л Е :"_cp);
   screen.WriteAt(32, 4, formula);
 
-  // A run-time error below abandons the writer, keeping the earlier file.
-  TextWriter file(kFormulaGameFile);
-  for (int count : {0, nx, 0, ny})
-    file.Write(FormatFixed(count, 2, 0) + " ");
+  // The file is written once the game is whole: a run-time error below
+  // keeps the earlier one.
+  GameMatrix game;
+  game.rows = nx;
+  game.columns = ny;
   const MessageSink to_work_area = [&screen](std::string_view line) {
     // A message stands on a line of its own, also after a value of its row.
     if (screen.WhereX() != 1)
@@ -170,21 +172,18 @@ void EnterFormula(Console& console) {
   const bool computed = !formula.empty() && formula.front() == 'F';
   for (int i = 1; i <= nx; ++i) {
     screen.WriteLine();
-    file.WriteLine();
     if (!computed)
       continue;
     for (int j = 1; j <= ny; ++j) {
-      const std::string value = FormatFixed(
-          ComputeElement(formula, ToReal48(xs[static_cast<std::size_t>(i)]),
-                         ToReal48(ys[static_cast<std::size_t>(j)]),
-                         to_work_area),
-          8, 3);
-      screen.Write(" " + value);
-      file.Write(" " + value + " ");
+      game.a[i][j] = ComputeElement(
+          formula, ToReal48(xs[static_cast<std::size_t>(i)]),
+          ToReal48(ys[static_cast<std::size_t>(j)]), to_work_area);
+      screen.Write(" " + FormatFixed(game.a[i][j], 8, 3));
     }
   }
-  file.WriteLine();
-  file.Commit();
+  WriteGameFile(
+      kFormulaGameFile, game,
+      computed ? ValueLayout::kBlankBothSides : ValueLayout::kEmptyRows);
 
   ShowEntryDone(console);
 }

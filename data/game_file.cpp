@@ -15,7 +15,7 @@ std::string GameFileBytes(const GameMatrix& game, ValueLayout layout) {
   const int rows = StoredCount(game.rows);
   const int columns = StoredCount(game.columns);
   for (int i = 1; i <= rows; ++i) {
-    for (int j = 1; j <= columns; ++j) {
+    for (int j = 1; j <= columns && layout != ValueLayout::kEmptyRows; ++j) {
       if (layout == ValueLayout::kBlankBothSides)
         bytes += ' ';
       bytes += FormatFixed(game.a[i][j], 8, 3);

@@ -10,9 +10,10 @@
 
 namespace matgame {
 
-// How the values of a row are separated: the matrix entry and the reduction
-// write "value ", the formula entry " value ".
-enum class ValueLayout { kTrailingBlank, kBlankBothSides };
+// How the values of a row are written: the matrix entry and the reduction
+// write "value ", the formula entry " value ", and a formula that is not
+// computed leaves every row an empty line.
+enum class ValueLayout { kTrailingBlank, kBlankBothSides, kEmptyRows };
 
 // Writes the game by replace-by-rename: a failed write keeps the old file.
 void WriteGameFile(std::string_view name,

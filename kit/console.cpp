@@ -36,11 +36,6 @@ int Console::ReadKey() {
   return key.ch;
 }
 
-std::uint16_t Console::ReadKeyWord() {
-  KeyPress key = ReadKeyPress();
-  return static_cast<std::uint16_t>(key.scan << 8 | key.ch);
-}
-
 void Console::Tone(int hz, int ms) {
   backend_.Present(screen_);
   backend_.Tone(hz, ms);

@@ -34,8 +34,6 @@ class Console {
 
   // One character; an extended key gives 0 and its scan code on the next call.
   int ReadKey();
-  // One key whole: scan code * 256 + character.
-  std::uint16_t ReadKeyWord();
   // One key as a KeyPress (drains a pending scan code of ReadKey first).
   KeyPress ReadKeyPress();
 

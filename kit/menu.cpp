@@ -33,7 +33,6 @@ struct Menu::Level {
   MenuOrientation orientation;
   FrameChars frame;
   MenuColors colors;
-  std::string header;
   bool shadow = false;
   int parent = -1;
   std::vector<Item> items;
@@ -82,8 +81,7 @@ void Menu::OpenLevel(int xl,
                      int help_row,
                      MenuOrientation orientation,
                      const FrameChars& frame,
-                     const MenuColors& colors,
-                     std::string_view header) {
+                     const MenuColors& colors) {
   auto level = std::make_unique<Level>();
   level->xl = xl;
   level->yl = yl;
@@ -91,7 +89,6 @@ void Menu::OpenLevel(int xl,
   level->orientation = orientation;
   level->frame = frame;
   level->colors = colors;
-  level->header = std::string(header);
   int index = static_cast<int>(levels_.size());
   if (!building_.empty()) {
     Level& parent = *levels_[static_cast<std::size_t>(building_.back())];
@@ -103,7 +100,7 @@ void Menu::OpenLevel(int xl,
   building_.push_back(index);
 }
 
-void Menu::SetMode(bool /*animate*/, bool shadow, bool /*sound*/) {
+void Menu::SetShadow(bool shadow) {
   levels_[static_cast<std::size_t>(building_.back())]->shadow = shadow;
 }
 
@@ -173,7 +170,7 @@ void Menu::OpenWindow(Console& console, int index) {
   level.under = screen.Save(level.ShadowedRect());
   Rect frame = level.FrameRect();
   screen.DrawFrame(frame.x1, frame.y1, frame.x2, frame.y2, level.frame,
-                   level.colors.frame, level.colors.header, level.header);
+                   level.colors.frame);
   std::string blank(static_cast<std::size_t>(frame.Width() - 2), ' ');
   for (int y = frame.y1 + 1; y < frame.y2; ++y)
     screen.PutText(frame.x1 + 1, y, blank, level.colors.body);

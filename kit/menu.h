@@ -17,11 +17,10 @@ using MenuKey = std::int32_t;
 
 enum class MenuOrientation { kHorizontal, kVertical };
 
-// Frame, header, body, highlighted item, select character, help line,
-// disabled item, shadow.
+// Frame, body, highlighted item, select character, help line, disabled
+// item, shadow.
 struct MenuColors {
-  std::uint8_t frame, header, body, highlight, select_char, help, disabled,
-      shadow;
+  std::uint8_t frame, body, highlight, select_char, help, disabled, shadow;
 };
 
 // The submenus pulled down when the menu was closed, outermost first. Each
@@ -47,10 +46,9 @@ class Menu {
                  int help_row,
                  MenuOrientation orientation,
                  const FrameChars& frame,
-                 const MenuColors& colors,
-                 std::string_view header);
-  // Applies to the current level.
-  void SetMode(bool animate, bool shadow, bool sound);
+                 const MenuColors& colors);
+  // Whether the current level casts a shadow.
+  void SetShadow(bool shadow);
   // Appends to the current level; the level's frame grows to fit.
   void AddItem(std::string_view text,
                int display_position,

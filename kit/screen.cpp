@@ -120,9 +120,7 @@ void Screen::DrawFrame(int x1,
                        int x2,
                        int y2,
                        const FrameChars& chars,
-                       std::uint8_t frame_attr,
-                       std::uint8_t header_attr,
-                       std::string_view header) {
+                       std::uint8_t frame_attr) {
   auto put = [this](int x, int y, std::uint8_t ch, std::uint8_t attr) {
     if (OnScreen(x, y))
       At(x, y) = {ch, attr};
@@ -139,12 +137,6 @@ void Screen::DrawFrame(int x1,
   put(x2, y1, chars.top_right, frame_attr);
   put(x1, y2, chars.bottom_left, frame_attr);
   put(x2, y2, chars.bottom_right, frame_attr);
-  if (!header.empty()) {
-    int inner = x2 - x1 - 1;
-    int len = std::min<int>(static_cast<int>(header.size()), inner);
-    PutText(x1 + 1 + (inner - len) / 2, y1,
-            header.substr(0, static_cast<std::size_t>(len)), header_attr);
-  }
 }
 
 void Screen::SetAttributeRun(int x, int y, int count, std::uint8_t attr) {

@@ -86,15 +86,13 @@ class Screen {
   // GoToXY(x, y), then Write(text): a text at a window position.
   void WriteAt(int x, int y, std::string_view text);
 
-  // Border cells only; a non-empty header is centred in the top row.
+  // Border cells only.
   void DrawFrame(int x1,
                  int y1,
                  int x2,
                  int y2,
                  const FrameChars& chars,
-                 std::uint8_t frame_attr,
-                 std::uint8_t header_attr,
-                 std::string_view header);
+                 std::uint8_t frame_attr);
   // Sets the attribute of `count` cells from (x, y) on one row, clipped.
   void SetAttributeRun(int x, int y, int count, std::uint8_t attr);
   // Writes text at a screen position in an attribute, clipped to the row;

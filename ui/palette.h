@@ -39,27 +39,26 @@ inline constexpr int kPlainBackground = 0;
 inline constexpr int kPlainColor = 7;
 
 // The colours of a shadow box: background and text colour of the inside,
-// then the header and frame attributes.
+// then the frame's attribute.
 struct BoxColors {
   int background;
   int color;
-  std::uint8_t header_attr;
   std::uint8_t frame_attr;
 };
 // Yellow on red: refusals, warnings and run-time errors.
-inline constexpr BoxColors kWarningBox = {4, 14, 0x4E, 0x4E};
+inline constexpr BoxColors kWarningBox = {4, 14, 0x4E};
 // White on magenta: questions and the closing boxes.
-inline constexpr BoxColors kPromptBox = {5, 15, 0x5F, 0x5F};
+inline constexpr BoxColors kPromptBox = {5, 15, 0x5F};
 // Black on light grey: notices.
-inline constexpr BoxColors kNoticeBox = {7, 0, 0x7F, 0x7F};
+inline constexpr BoxColors kNoticeBox = {7, 0, 0x7F};
 // Blue on light grey: the splash.
-inline constexpr BoxColors kSplashBox = {7, 1, 0x7F, 0x7F};
+inline constexpr BoxColors kSplashBox = {7, 1, 0x7F};
 
 // The main menu: white on blue, the highlight yellow on light grey.
 inline constexpr MenuColors kMainMenuColors = {
-    0x17, 0x2E, 0x1F, 0x7E, 0x1E, 0x1F, kShadowAttr, kShadowAttr};
+    0x17, 0x1F, 0x7E, 0x1E, 0x1F, kShadowAttr, kShadowAttr};
 // The choosers: black on light grey, the highlight yellow on cyan.
 inline constexpr MenuColors kChooserColors = {
-    0x7F, 0x7F, 0x70, kWorkAreaAttr, 0x71, 0x71, kShadowAttr, kShadowAttr};
+    0x7F, 0x70, kWorkAreaAttr, 0x71, 0x71, kShadowAttr, kShadowAttr};
 
 }  // namespace matgame

@@ -79,7 +79,7 @@ void ShowRunErrorBox(Console& console, const RunError& error) {
   const int y1 = (Screen::kHeight - height) / 2 + 1;
   const BoxColors& c = kWarningBox;
   OpenShadowBox(console, x1, y1, x1 + width - 1, y1 + height - 1, c.background,
-                c.color, c.header_attr, c.frame_attr);
+                c.color, c.frame_attr);
   int y = 1;
   for (const std::string& line : lines) {
     const int x = (width - static_cast<int>(line.size())) / 2 + 1;

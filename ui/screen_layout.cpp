@@ -22,7 +22,7 @@ MenuKey RunChooser(Console& console,
                    std::uint16_t* ending_key = nullptr) {
   Menu menu;
   menu.OpenLevel(xl, yl, kChooserHelpRow, MenuOrientation::kVertical,
-                 kSystemFrame, kChooserColors, "");
+                 kSystemFrame, kChooserColors);
   int row = 1;
   MenuKey key = 1;
   for (std::string_view text : items)
@@ -54,8 +54,7 @@ void ResetScreen(Console& console) {
 
 void ShowWorkArea(Console& console) {
   Screen& screen = console.screen();
-  screen.DrawFrame(1, 4, 80, 24, kSystemFrame, kWorkAreaAttr, kWorkAreaAttr,
-                   "");
+  screen.DrawFrame(1, 4, 80, 24, kSystemFrame, kWorkAreaAttr);
   screen.SetWindow(2, 5, 79, 23);
   screen.SetTextBackground(kWorkAreaBackground);
   screen.SetTextColor(kWorkAreaColor);
@@ -76,10 +75,9 @@ void ShowStatusLine(Console& console,
 void ShowTitleBar(Console& console,
                   int background,
                   int color,
-                  std::uint8_t frame_attr,
-                  std::uint8_t header_attr) {
+                  std::uint8_t frame_attr) {
   Screen& screen = console.screen();
-  screen.DrawFrame(1, 1, 80, 3, kSystemFrame, frame_attr, header_attr, "");
+  screen.DrawFrame(1, 1, 80, 3, kSystemFrame, frame_attr);
   screen.SetWindow(2, 2, 79, 2);
   screen.SetTextBackground(background);
   screen.SetTextColor(color);
@@ -95,7 +93,7 @@ void ShowTitle(Console& console,
                int column,
                std::string_view text,
                std::string_view file_name) {
-  ShowTitleBar(console, kTitleBarBackground, kTitleBarColor, kTitleBarFrameAttr,
+  ShowTitleBar(console, kTitleBarBackground, kTitleBarColor,
                kTitleBarFrameAttr);
   Screen& screen = console.screen();
   screen.WriteAt(column, 1, text);
@@ -128,15 +126,13 @@ void OpenShadowBox(Console& console,
                    int y2,
                    int background,
                    int color,
-                   std::uint8_t header_attr,
                    std::uint8_t frame_attr) {
   Screen& screen = console.screen();
   screen.SetWindow(x1 + 1, y1, x2 + 3, y2 + 2);
   screen.SetTextColor(kShadowAttr);
   screen.SetTextBackground(kShadowAttr);
   screen.ClearWindow();
-  screen.DrawFrame(x1 - 1, y1 - 1, x2 + 1, y2 + 1, kSystemFrame, frame_attr,
-                   header_attr, "");
+  screen.DrawFrame(x1 - 1, y1 - 1, x2 + 1, y2 + 1, kSystemFrame, frame_attr);
   screen.SetWindow(x1, y1, x2, y2);
   screen.SetTextBackground(background);
   screen.SetTextColor(color);
@@ -148,8 +144,7 @@ void OpenMessageBox(Console& console,
                     std::initializer_list<BoxLine> lines,
                     const BoxColors& colors) {
   OpenShadowBox(console, inner.x1, inner.y1, inner.x2, inner.y2,
-                colors.background, colors.color, colors.header_attr,
-                colors.frame_attr);
+                colors.background, colors.color, colors.frame_attr);
   for (const BoxLine& line : lines)
     console.screen().WriteAt(line.x, line.y, line.text);
 }

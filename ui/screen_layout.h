@@ -34,8 +34,7 @@ void ShowStatusLine(Console& console,
 void ShowTitleBar(Console& console,
                   int background,
                   int color,
-                  std::uint8_t frame_attr,
-                  std::uint8_t header_attr);
+                  std::uint8_t frame_attr);
 // ShowWorkArea, then the work area cleared.
 void ClearWorkArea(Console& console);
 // The title bar of an action: light grey, the text (and a file name after
@@ -61,7 +60,6 @@ void OpenShadowBox(Console& console,
                    int y2,
                    int background,
                    int color,
-                   std::uint8_t header_attr,
                    std::uint8_t frame_attr);
 
 // A text of a message box at (x, y) of its inner rectangle.

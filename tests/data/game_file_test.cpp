@@ -42,6 +42,9 @@ TEST(GameFileWriting, TwoByThreeByteForByte) {
             " 0  2  0  3 \r\n"
             "    1.000    -2.500     3.000 \r\n"
             "    4.000     5.125     0.000 \r\n");
+  // The counts stay, the values go: a formula that was not computed.
+  EXPECT_EQ(GameFileBytes(TwoByThree(), ValueLayout::kEmptyRows),
+            " 0  2  0  3 \r\n\r\n\r\n");
 }
 
 TEST(GameFileWriting, EmptyCountsAndWideValues) {

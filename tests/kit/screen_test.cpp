@@ -87,7 +87,7 @@ TEST(ScreenWindows, BadWindowsAndPositionsAreIgnored) {
 TEST(ScreenFrames, FrameWritesOnlyTheBorderWithTheSystemCharacters) {
   Screen screen;
   screen.At(5, 3) = {'x', 0x12};
-  screen.DrawFrame(3, 2, 8, 5, kSystemFrame, 0x3E, 0x3E, "");
+  screen.DrawFrame(3, 2, 8, 5, kSystemFrame, 0x3E);
   EXPECT_EQ(TextAt(screen, 3, 2, 6), "╒════╕");
   EXPECT_EQ(TextAt(screen, 3, 3, 6), "│ x  │");
   EXPECT_EQ(TextAt(screen, 3, 5, 6), "╘════╛");
@@ -141,7 +141,7 @@ TEST(MenuFacility, LevelWithoutItemsReturnsZeroWithoutWaiting) {
   Console console(backend);
   Menu menu;
   menu.OpenLevel(5, 5, 26, MenuOrientation::kVertical, kSystemFrame,
-                 {0x7F, 0x7F, 0x70, 0x3E, 0x71, 0x71, 0x38, 0x38}, "");
+                 {0x7F, 0x70, 0x3E, 0x71, 0x71, 0x38, 0x38});
   menu.CloseLevel();
   menu.Finish();
   EXPECT_EQ(menu.Run(console), 0);

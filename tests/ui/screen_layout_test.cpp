@@ -31,7 +31,7 @@ TEST_F(ScreenLayoutTest, WorkAreaFramesRowsFourToTwentyFourAndKeepsItsInside) {
 }
 
 TEST_F(ScreenLayoutTest, StatusAndTitleLines) {
-  ShowTitleBar(console, 7, 0, 0x7F, 0x7F);
+  ShowTitleBar(console, 7, 0, 0x7F);
   EXPECT_EQ(Text(1, 1, 1), "╒");
   EXPECT_EQ(Text(80, 3, 1), "╛");
   EXPECT_EQ(Attr(1, 2), 0x7F);
@@ -48,7 +48,7 @@ TEST_F(ScreenLayoutTest, ShadowBoxShadowReachesTwoColumnsRightAndOneRowBelow) {
   ResetScreen(console);
   ResetScreen(console);  // now the cells are 0xBB too
   screen().PutText(1, 24, std::string(80, '#'), 0x1F);
-  OpenShadowBox(console, 55, 22, 75, 22, 5, 15, 0x5F, 0x5F);
+  OpenShadowBox(console, 55, 22, 75, 22, 5, 15, 0x5F);
   EXPECT_EQ(Text(54, 21, 1), "╒");
   EXPECT_EQ(Text(76, 23, 1), "╛");
   EXPECT_EQ(Attr(54, 21), 0x5F);
