@@ -90,14 +90,7 @@ TEST_F(MainProgramTest, SplashWaitsThreeSecondsWithoutReadingKeys) {
 
 TEST_F(MainProgramTest, SplashTextsStandAtTheirScreenPositions) {
   // A program that stops at the splash: a delay that records the screen.
-  struct SplashBackend : HeadlessBackend {
-    void Pause(int ms) override {
-      if (ms == 3000)
-        splash = shown();
-      HeadlessBackend::Pause(ms);
-    }
-    Screen splash;
-  } splash_backend;
+  testing::SplashRecordingBackend splash_backend;
   Console splash_console(splash_backend);
   EXPECT_THROW(RunMainProgram(splash_console, actions), ScriptExhausted);
   const Screen& s = splash_backend.splash;

@@ -12,6 +12,17 @@
 
 namespace matgame::testing {
 
+// A back end that keeps the screen shown when the splash's three seconds
+// begin, before the program reads any key.
+struct SplashRecordingBackend : HeadlessBackend {
+  void Pause(int ms) override {
+    if (ms == 3000)
+      splash = shown();
+    HeadlessBackend::Pause(ms);
+  }
+  Screen splash;
+};
+
 class ConsoleTest : public ::testing::Test {
  protected:
   Screen& screen() { return console.screen(); }
