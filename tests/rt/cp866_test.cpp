@@ -136,8 +136,9 @@ TEST(Cp866, DecodeUtf8ReadsOneCharacterAndSaysHowFar) {
     char32_t got = 0;
     EXPECT_EQ(DecodeUtf8(c.bytes, i, got), c.ok) << c.bytes;
     EXPECT_EQ(i, c.end) << c.bytes;
-    if (c.ok)
+    if (c.ok) {
       EXPECT_EQ(got, c.c) << c.bytes;
+    }
   }
   static_assert(Utf8SequenceLength(0xD0) == 2 && Utf8SequenceLength(0xC1) == 0);
 }
