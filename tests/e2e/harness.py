@@ -14,6 +14,9 @@ of the files it lists with ctest, one test each. A test:
         assert s.wait_exit() == 1            # the program's exit code
         assert s.read_file("Dannie.txt") == b"2 2\r\n..."
 
+Shared steps: wait_menu(s), leave_program(s, help_line), and the texts
+CONFIRM and CLOSING.
+
 Other inspectors: s.text_at(x, y, n), s.row(y), s.screen(), s.attr_at(x, y)
 (the DOS attribute of a cell, read back from the terminal's colours),
 s.style_at(x, y) (bold, reverse: for terminals without colour). A test that
@@ -63,6 +66,31 @@ class Skip(Exception):
 
 
 SKIP_CODE = 77
+
+
+# Texts the program shows in many places: the box of an entry step's
+# confirmation and the closing box of a finished computation.
+CONFIRM = "Нажмите клавишу..."
+CLOSING = "Программа завершила работу.Нажмите любую клавишу..."
+
+
+def wait_menu(s):
+    """Waits for the main menu's bar."""
+    s.wait_for("Ввод данных", x=3, y=3)
+
+
+def leave_program(s, help_line=None):
+    """From the main menu to "Выход": when `help_line` is given, first waits
+    for it on row 24 (the submenu pulled down) and for it to go after Esc;
+    Esc closes a submenu (on the bar it runs nothing), End and Enter choose
+    "Выход", and the program must end with code 1."""
+    if help_line:
+        s.wait_for(help_line, x=1, y=24)
+    s.escape()
+    if help_line:
+        s.wait_gone(help_line)
+    s.keys("End", "Enter")
+    assert s.wait_exit() == 1
 
 
 def session(**options):

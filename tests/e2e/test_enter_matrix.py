@@ -4,29 +4,23 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import main  # noqa: E402
+from harness import CONFIRM, leave_program, main, wait_menu  # noqa: E402
 
 ROWS_PROMPT = "Введите количество строк       : "
 ELEMENTS = "Введите элементы матрицы    : "
-CONFIRM = "Нажмите клавишу..."
 DONE = "Ввод данных завершен.Нажмите любую клавишу..."
 
 
 def open_matrix_entry(s):
-    s.wait_for("Ввод данных", x=3, y=3)
+    wait_menu(s)
     s.type("в")
     s.wait_for("Матрицей", x=8, y=6)
     s.keys("Enter")
     s.wait_for(ROWS_PROMPT, x=11, y=6)
 
 
-def leave_program(s):
-    # The menu comes back with the submenu pulled down.
-    s.wait_for("Матрицей", x=8, y=6)
-    s.escape()
-    s.wait_gone("Матрицей")
-    s.keys("End", "Enter")
-    assert s.wait_exit() == 1
+# The menu comes back with "Ввод данных" pulled down.
+ENTRY_HELP = " Выберите нужный пункт меню"
 
 
 def test_two_by_three_written(s):
@@ -60,7 +54,7 @@ def test_two_by_three_written(s):
     s.type("Y")
     s.wait_for(DONE, x=19, y=22)
     s.keys("Space")
-    leave_program(s)
+    leave_program(s, ENTRY_HELP)
     # The earlier file replaced, whatever its letter case: one file.
     names = os.listdir(s.cwd)
     assert len(names) == 1 and names[0].lower() == "dannie.txt", names
@@ -81,7 +75,7 @@ def test_esc_keeps_the_earlier_file(s):
     s.type("Y")
     s.wait_for(ELEMENTS, x=26, y=5)
     s.escape()
-    leave_program(s)
+    leave_program(s, ENTRY_HELP)
     assert s.read_file("Dannie.txt") == b"earlier"
 
 
@@ -111,7 +105,7 @@ def test_count_above_twelve_asked_again(s):
     s.type("Y")
     s.wait_for(DONE, x=19, y=22)
     s.keys("Enter")
-    leave_program(s)
+    leave_program(s, ENTRY_HELP)
     assert s.read_file("Dannie.txt") == b" 0  1  0  1 \r\n   8.000 \r\n"
 
 

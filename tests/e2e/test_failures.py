@@ -8,18 +8,13 @@ import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import main, session  # noqa: E402
+from harness import (CLOSING, CONFIRM, leave_program, main,  # noqa: E402
+                     session, wait_menu)
 
 GAME = b" 0  2  0  2 \r\n   3.000   -1.000 \r\n  -2.000    1.000 \r\n"
 EARLIER = "прежний результат\r\n".encode("cp866")
-CLOSING = "Программа завершила работу.Нажмите любую клавишу..."
-CONFIRM = "Нажмите клавишу..."
 KEEPS = "Прежние файлы не изменены."
 PRESS = "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."
-
-
-def wait_menu(s):
-    s.wait_for("Ввод данных", x=3, y=3)
 
 
 def open_item(s, rights, down, help_text):
@@ -67,10 +62,8 @@ def back_to_bar(s):
     s.keys("Home")
 
 
-def leave_program(s):
-    s.escape()
-    s.keys("End", "Enter")
-    assert s.wait_exit() == 1
+def leave_restored(s):
+    leave_program(s)
     s.assert_terminal_restored()
 
 
@@ -94,7 +87,7 @@ def test_read_only_folder_is_said_before_anything_is_typed(s):
         s.wait_for(" Выберите нужный пункт меню" if rights == 0
                    else " Формирование отчета", x=1, y=24)
         back_to_bar(s)
-    leave_program(s)
+    leave_restored(s)
     assert names(s) == ["Dannie.txt", "danform.txt"]
     assert s.read_file("Dannie.txt") == GAME
 
@@ -113,7 +106,7 @@ def test_full_disk_keeps_the_earlier_result(s):
                "Диск заполнен: 2x2.txt не записан, прежний файл сохранён")
     s.wait_for(" Выберите нужный метод", x=1, y=24)
     assert s.attr_at(35, 6) == 0x7E  # "Аналитический" still highlighted
-    leave_program(s)
+    leave_restored(s)
     assert names(s) == ["2x2.txt", "dannie.txt", "filler"]
     assert s.read_file("2x2.txt") == EARLIER
 
@@ -130,7 +123,7 @@ def test_fifo_and_device_are_refused_without_waiting(s):
     open_item(s, 3, 0, " Просмотр полученных результатов")
     expect_box(s, "Ошибка выполнения 5 (ReadFile)", "2x2.txt - не обычный файл")
     s.wait_for(" Результат вычисления аналитическим методом", x=1, y=24)
-    leave_program(s)
+    leave_restored(s)
     assert names(s) == ["2x2.txt", "dannie.txt"]
 
 
@@ -166,7 +159,7 @@ def test_with_both_case_variants_the_game_entered_is_the_game_solved(s):
     assert s.text_at(2, 13, 28) == "          Цена игры V= 2.500"
     s.keys("Space")
     s.wait_for(" Выберите нужный метод", x=1, y=24)
-    leave_program(s)
+    leave_restored(s)
     assert s.read_file("Dannie.txt").startswith(b" 0  2  0  2 \r\n   3.000 ")
     assert s.read_file("dannie.txt") == OTHER
     assert names(s) == ["2x2.txt", "Dannie.txt", "dannie.txt"]
@@ -204,7 +197,7 @@ def test_esc_in_the_iterative_entry_keeps_iter_txt(s):
     s.wait_for(CLOSING, x=14, y=22)
     s.keys("Space")
     s.wait_for(" Выберите нужный метод", x=1, y=24)
-    leave_program(s)
+    leave_restored(s)
     assert s.read_file("iter.txt") == EARLIER
     assert names(s) == ["dannie.txt", "iter.txt"]
 
@@ -238,7 +231,7 @@ def test_accuracy_accepted_again_unedited_is_the_accuracy_typed(s):
     typed = solve_by_accuracy(s, retry=False)
     retried = solve_by_accuracy(s, retry=True)
     assert retried == typed
-    leave_program(s)
+    leave_restored(s)
 
 
 @session(files={"dannie.txt": GAME.replace(b"3.000", b"1e5000")})
@@ -250,7 +243,7 @@ def test_numbers_beyond_the_range_are_the_overflow_error(s):
                    "Переполнение: число вне допустимого диапазона")
         s.wait_for(" Выберите нужный метод", x=1, y=24)
         back_to_bar(s)
-    leave_program(s)
+    leave_restored(s)
     assert names(s) == ["dannie.txt"]
 
 

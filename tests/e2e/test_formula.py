@@ -5,10 +5,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import main  # noqa: E402
-
-CONFIRM = "Нажмите клавишу..."
-
+from harness import CONFIRM, main, wait_menu  # noqa: E402
 
 def enter_values(s, what, values):
     s.wait_for("Введите количество элементов " + what, x=10, y=8)
@@ -23,7 +20,7 @@ def enter_values(s, what, values):
 
 
 def test_typed_formula_is_solved_by_the_simplex_method(s):
-    s.wait_for("Ввод данных", x=3, y=3)
+    wait_menu(s)
     s.wait_for(" Ввод данных для вычисления", x=1, y=24)
     s.keys("Enter")
     s.wait_for("Формулой", x=8, y=7)

@@ -5,14 +5,11 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import main  # noqa: E402
-
-CONFIRM = "Нажмите клавишу..."
-CLOSING = "Программа завершила работу.Нажмите любую клавишу..."
-
+from harness import (CLOSING, CONFIRM, leave_program, main,  # noqa: E402
+                     wait_menu)
 
 def enter_two_by_three(s, values):
-    s.wait_for("Ввод данных", x=3, y=3)
+    wait_menu(s)
     s.type("в")
     s.wait_for("Матрицей", x=8, y=6)
     s.keys("Enter")
@@ -72,10 +69,7 @@ def test_solve_and_view(s):
     s.keys(*(["Down"] * 22))
     s.wait_for("   Цена игры V= 2.500")
     s.escape()
-    s.wait_for(" Результат решения графическим методом", x=1, y=24)
-    s.escape()
-    s.keys("End", "Enter")
-    assert s.wait_exit() == 1
+    leave_program(s, " Результат решения графическим методом")
     data = s.read_file("graf.txt")
     assert data.endswith("   Цена игры V= 2.500\r\n".encode("cp866"))
     assert all(len(line) <= 78 for line in data.split(b"\r\n"))

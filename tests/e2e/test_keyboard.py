@@ -6,10 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import main  # noqa: E402
-
-CONFIRM = "Нажмите клавишу..."
-
+from harness import CONFIRM, leave_program, main, wait_menu  # noqa: E402
 
 def numbered_file(n):
     return "".join("Строка %d\r\n" % i for i in range(1, n + 1)).encode("cp866")
@@ -33,7 +30,7 @@ def wait_position(s, text, y=3):
 
 
 def open_submenu_item(s, rights, downs):
-    s.wait_for("Ввод данных", x=3, y=3)
+    wait_menu(s)
     s.keys(*(["Right"] * rights), "Enter")
     s.keys(*(["Down"] * downs), "Enter")
 
@@ -41,9 +38,7 @@ def open_submenu_item(s, rights, downs):
 def leave(s):
     s.escape()
     s.wait_for("Выход", x=72, y=3)
-    s.escape()
-    s.keys("End", "Enter")
-    assert s.wait_exit() == 1
+    leave_program(s)
 
 
 def test_help_text_pages(s):
@@ -72,10 +67,7 @@ def test_help_text_pages(s):
         "Перемещение по экрану : вверх <↑>  вниз <↓>                    "
         "Выход Esc..")
     s.escape()
-    s.wait_for(" Справочная информация по предметной области", x=1, y=24)
-    s.escape()
-    s.keys("End", "Enter")
-    assert s.wait_exit() == 1
+    leave_program(s, " Справочная информация по предметной области")
 
 
 def twelve_by_twelve():
@@ -112,10 +104,7 @@ def test_wide_viewer_reaches_the_last_band_of_a_12x12_protocol(s):
     s.keys("C-Right")
     s.wait_for("кол. 226-", y=4)
     s.escape()
-    s.wait_for(" Результат вычисления симплекс методом", x=1, y=24)
-    s.escape()
-    s.keys("End", "Enter")
-    assert s.wait_exit() == 1
+    leave_program(s, " Результат вычисления симплекс методом")
 
 
 def test_russian_layout_y_keeps_each_step(s):
@@ -137,10 +126,7 @@ def test_russian_layout_y_keeps_each_step(s):
     s.wait_for("Ввод данных завершен.Нажмите любую клавишу...", x=19, y=22)
     assert s.read_file("Dannie.txt") == b" 0  1  0  2 \r\n   1.500   -2.000 \r\n"
     s.keys("Space")
-    s.wait_for(" Выберите нужный пункт меню", x=1, y=24)
-    s.escape()
-    s.keys("End", "Enter")
-    assert s.wait_exit() == 1
+    leave_program(s, " Выберите нужный пункт меню")
 
 
 def test_formula_is_read_back_before_it_is_kept(s):

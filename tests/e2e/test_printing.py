@@ -6,14 +6,14 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import main, session  # noqa: E402
+from harness import leave_program, main, session, wait_menu  # noqa: E402
 
 # A socket nobody listens on: the CUPS library finds no spooler there.
 NO_SPOOLER = "/nonexistent-matgame-spooler/cups.sock"
 
 
 def open_report_item(s, down):
-    s.wait_for("Ввод данных", x=3, y=3)
+    wait_menu(s)
     s.keys("Right", "Right", "Right", "Right", "Right")
     s.wait_for(" Здесь вы можете создать отчет", x=1, y=24)
     s.keys("Enter")
@@ -27,9 +27,7 @@ def close_error_box_and_leave(s):
     s.keys("Enter")
     s.wait_for(" Формирование отчета", x=1, y=24)
     s.wait_gone("Ошибка выполнения")
-    s.escape()
-    s.keys("End", "Enter")
-    assert s.wait_exit() == 1
+    leave_program(s)
     s.assert_terminal_restored()
 
 
@@ -58,9 +56,7 @@ def test_title_page_from_the_shipped_template(s):
     assert len(lines) == 59 and lines[58] == b""  # 58 lines, each with CR LF
     assert lines[39][49:56] == b"439-1  "
     assert lines[41][52:72] == "Лемтов Т.Т.".encode("cp866") + b" " * 9
-    s.escape()
-    s.keys("End", "Enter")
-    assert s.wait_exit() == 1
+    leave_program(s)
 
 
 @session(env={"CUPS_SERVER": NO_SPOOLER},

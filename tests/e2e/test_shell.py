@@ -6,7 +6,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import main, session  # noqa: E402
+from harness import main, session, wait_menu  # noqa: E402
 
 SPLASH = [(19, 7, "КАФЕДРА ЛОРВЕНТА"), (30, 9, "Лабораторная работа"),
           (24, 12, "По курсу : МОДЕЛИРОВАНИЕ СИСТЕМ"), (37, 17, "1994")]
@@ -16,8 +16,8 @@ HELP_FIRST = " Ввод данных для вычисления"
 HELP_EXIT = " Выход из системы"
 
 
-def wait_menu(s):
-    s.wait_for("Ввод данных", x=3, y=3)
+def wait_menu_and_help(s):
+    wait_menu(s)
     s.wait_for(HELP_FIRST, x=1, y=24)
 
 
@@ -40,12 +40,12 @@ def test_splash_texts(s):
     assert s.text_at(10, 5, 1) == "╒" and s.text_at(70, 18, 1) == "╛"
     assert s.attr_at(10, 5) == 0x7F
     # Three seconds later the menu replaces it.
-    wait_menu(s)
+    wait_menu_and_help(s)
     s.wait_gone("КАФЕДРА ЛОРВЕНТА")
 
 
 def test_bar_texts_and_colours(s):
-    wait_menu(s)
+    wait_menu_and_help(s)
     rows = s.screen()
     for x, text in BAR:
         assert rows[2][x - 1:x - 1 + len(text)] == text, text
@@ -71,7 +71,7 @@ def test_key_typed_during_splash_reaches_menu(s):
 
 
 def test_esc_on_exit_item_ends_with_1(s):
-    wait_menu(s)
+    wait_menu_and_help(s)
     s.keys("End")
     s.wait_for(HELP_EXIT, x=1, y=24)
     s.escape()
@@ -80,7 +80,7 @@ def test_esc_on_exit_item_ends_with_1(s):
 
 
 def test_enter_on_exit_item_ends_with_1(s):
-    wait_menu(s)
+    wait_menu_and_help(s)
     s.keys("Left")  # wraps round to the last item
     s.wait_for(HELP_EXIT, x=1, y=24)
     s.keys("Enter")
@@ -89,7 +89,7 @@ def test_enter_on_exit_item_ends_with_1(s):
 
 
 def test_cyrillic_letter_pulls_down_submenu(s):
-    wait_menu(s)
+    wait_menu_and_help(s)
     s.type("в")
     s.wait_for("Матрицей", x=8, y=6)
     assert s.text_at(8, 7, 8) == "Формулой"
@@ -101,7 +101,7 @@ def test_cyrillic_letter_pulls_down_submenu(s):
 
 
 def test_unknown_keys_change_nothing(s):
-    wait_menu(s)
+    wait_menu_and_help(s)
     before = s.screen()
     s.keys("F12", "F11", "IC", "C-Space")
     s.type("€中")
@@ -113,7 +113,7 @@ def test_unknown_keys_change_nothing(s):
 
 
 def check_signal_restores(s, sig):
-    wait_menu(s)
+    wait_menu_and_help(s)
     os.kill(s.program_pid(), sig)
     assert s.wait_exit() == 128 + sig
     assert_terminal_sane(s)
@@ -128,7 +128,7 @@ def test_sighup_restores_terminal(s):
 
 
 def test_ctrl_c_restores_terminal(s):
-    wait_menu(s)
+    wait_menu_and_help(s)
     s.keys("C-c")
     assert s.wait_exit() == 128 + signal.SIGINT
     assert_terminal_sane(s)
@@ -139,7 +139,7 @@ BAD_GAME = b" 0  2  0  2 \r\n   1.000 abc\r\n"
 
 @session(files={"dannie.txt": BAD_GAME})
 def test_run_time_error_in_an_action_is_a_box_then_the_menu(s):
-    wait_menu(s)
+    wait_menu_and_help(s)
     s.type("р")  # the reduction reads the game: "abc" is not a number
     s.wait_for("Данные введены матрицей")
     s.keys("Enter")
@@ -185,7 +185,7 @@ def test_one_row_short_asks_to_grow_once_then_shows_notice(s):
     s.resize(80, 23)
     s.wait_for("(80x23)", x=1, y=3)
     s.resize(80, 25)
-    wait_menu(s)
+    wait_menu_and_help(s)
     s.resize(80, 24)
     s.wait_for("(80x24)", x=1, y=3)
     s.output_settled()
@@ -199,7 +199,7 @@ def test_one_row_short_asks_to_grow_once_then_shows_notice(s):
 @session(env={"LANG": "C", "LC_ALL": "C"})
 def test_c_locale_still_shows_russian(s):
     s.wait_for(SPLASH[0][2], x=SPLASH[0][0], y=SPLASH[0][1])
-    wait_menu(s)
+    wait_menu_and_help(s)
     s.type("В")
     s.wait_for("Матрицей", x=8, y=6)
 
@@ -209,13 +209,13 @@ def test_small_terminal_then_resized(s):
     s.wait_for("Enlarge the window to 80x25 or press Ctrl+C to quit.",
                x=1, y=1)
     s.resize(80, 25)
-    wait_menu(s)
+    wait_menu_and_help(s)
     s.resize(80, 24)
     s.wait_for("(80x24)", x=1, y=3)
     s.keys("End")  # unseen: not taken
     time.sleep(0.3)
     s.resize(80, 25)
-    wait_menu(s)
+    wait_menu_and_help(s)
     assert s.attr_at(3, 3) == 0x7E
     s.keys("End")
     s.wait_for(HELP_EXIT, x=1, y=24)
@@ -223,7 +223,7 @@ def test_small_terminal_then_resized(s):
 
 @session(record=True)
 def test_moving_highlight_sends_few_bytes(s):
-    wait_menu(s)
+    wait_menu_and_help(s)
     whole = s.output_settled()
     s.keys("Right")
     s.wait_for(" Сокращение размерности данных", x=1, y=24)

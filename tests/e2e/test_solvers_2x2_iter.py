@@ -5,10 +5,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import main  # noqa: E402
+from harness import CLOSING, leave_program, main, wait_menu  # noqa: E402
 
 GAME = b" 0  2  0  2 \r\n   3.000   -1.000 \r\n  -2.000    1.000 \r\n"
-CLOSING = "Программа завершила работу.Нажмите любую клавишу..."
 
 
 def lines(*texts):
@@ -16,7 +15,7 @@ def lines(*texts):
 
 
 def open_method(s, down):
-    s.wait_for("Ввод данных", x=3, y=3)
+    wait_menu(s)
     s.keys("Right", "Right")
     s.wait_for(" Методы для расчета", x=1, y=24)
     s.keys("Enter")
@@ -26,12 +25,8 @@ def open_method(s, down):
     s.keys("Enter")
 
 
-def leave_program(s):
-    s.wait_for(" Выберите нужный метод", x=1, y=24)
-    s.escape()
-    s.wait_gone("Аналитический")
-    s.keys("End", "Enter")
-    assert s.wait_exit() == 1
+# The menu comes back with "Методы " pulled down.
+METHOD_HELP = " Выберите нужный метод"
 
 
 def test_analytic(s):
@@ -40,7 +35,7 @@ def test_analytic(s):
     s.wait_for(CLOSING, x=14, y=22)
     assert s.text_at(2, 13, 28) == "          Цена игры V= 0.143"
     s.keys("Space")
-    leave_program(s)
+    leave_program(s, METHOD_HELP)
     assert s.read_file("2x2.txt") == lines(
         "                     РЕШЕНИЕ ЗАДАЧИ АНАЛИТИЧЕСКИМ МЕТОДОМ",
         "",
@@ -72,7 +67,7 @@ def test_iterative_by_count(s):
     s.wait_for(CLOSING, x=14, y=22)
     assert s.text_at(2, 8, 35) == "               Всего итераций :   3"
     s.keys("Space")
-    leave_program(s)
+    leave_program(s, METHOD_HELP)
     assert s.read_file("iter.txt") == lines(
         "                      РЕШЕНИЕ ЗАДАЧИ МЕТОДОМ ИТЕРАЦИИ  ",
         "",

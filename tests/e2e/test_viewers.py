@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import main  # noqa: E402
+from harness import leave_program, main, wait_menu  # noqa: E402
 
 def shipped_lines(s, name):
     """The lines of a text as the build put it beside the program."""
@@ -17,7 +17,7 @@ def shipped_lines(s, name):
 
 
 def open_help_item(s, down):
-    s.wait_for("Ввод данных", x=3, y=3)
+    wait_menu(s)
     s.keys("Right", "Right", "Right", "Right")
     s.wait_for(" Если необходимо,воспользуйтесь справочной информацией",
                x=1, y=24)
@@ -55,15 +55,13 @@ def test_help_text_opens_from_the_menu_and_scrolls(s):
     # Back in the menu, the help submenu still pulled down.
     s.wait_for(" Справочная информация по системе", x=1, y=24)
     s.wait_gone("Ф А Й Л  :d4.txt")
-    s.escape()
-    s.keys("End", "Enter")
-    assert s.wait_exit() == 1
+    leave_program(s)
 
 
 def test_wide_viewer_switches_bands(s):
     bands = ["A" * 75, "B" * 75, "C" * 75]
     s.write_file("simpl.txt", ("".join(bands) + "\r\nshort\r\n").encode())
-    s.wait_for("Ввод данных", x=3, y=3)
+    wait_menu(s)
     s.keys("Right", "Right", "Right")
     s.wait_for(" Просмотр полученных результатов", x=1, y=24)
     s.keys("Enter")
@@ -82,10 +80,7 @@ def test_wide_viewer_switches_bands(s):
     s.wait_for("A" * 75, x=2, y=5)
     assert s.text_at(2, 6, 5) == "short"
     s.escape()
-    s.wait_for(" Результат вычисления симплекс методом", x=1, y=24)
-    s.escape()
-    s.keys("End", "Enter")
-    assert s.wait_exit() == 1
+    leave_program(s, " Результат вычисления симплекс методом")
 
 
 if __name__ == "__main__":

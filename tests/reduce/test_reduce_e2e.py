@@ -6,15 +6,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "e2e"))
-from harness import main  # noqa: E402
-
-CONFIRM = "Нажмите клавишу..."
-CLOSING = "Программа завершила работу.Нажмите любую клавишу..."
-
-
-def wait_menu(s):
-    s.wait_for("Ввод данных", x=3, y=3)
-
+from harness import (CLOSING, CONFIRM, leave_program, main,  # noqa: E402
+                     wait_menu)
 
 def enter_matrix(s, rows):
     s.keys("Enter")  # pulls down "Ввод данных"
@@ -78,9 +71,7 @@ def test_enter_reduce_solve(s):
     assert lines[14].endswith(b"2.667")
 
     wait_menu(s)
-    s.escape()
-    s.keys("End", "Enter")
-    assert s.wait_exit() == 1
+    leave_program(s)
 
 
 if __name__ == "__main__":
