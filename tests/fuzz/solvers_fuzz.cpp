@@ -95,7 +95,8 @@ void CheckExactReading(const std::string& bytes, const GameMatrix& game) {
 }
 
 // The graphical method's strategies hold each other to its value, its file
-// keeps to 78 columns, and below 10^12 (where it decides exactly on the
+// keeps to 78 columns while the numbers have at most nine whole digits
+// (past that a number's field widens, as in every file), and below 10^12 (where it decides exactly on the
 // elements rounded to three decimals) its value is the exact one within
 // what that rounding moves it.
 void CheckGraphical(const std::string& bytes, const GameMatrix& game) {
@@ -121,8 +122,10 @@ void CheckGraphical(const std::string& bytes, const GameMatrix& game) {
       against += s.game.a[i][j] * s.y[j];
     Check(against <= s.value + slack);
   }
-  for (const std::string& line : GraphicalFileLines(s))
-    Check(line.size() <= 78);
+  if (largest < 1e9L) {
+    for (const std::string& line : GraphicalFileLines(s))
+      Check(line.size() <= 78);
+  }
   if (largest >= 1e12L)
     return;
   TextReader reader = TextReader::FromBytes(bytes);
