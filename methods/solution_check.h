@@ -1,0 +1,71 @@
+// The check of the result files of a folder against the exact solution: what
+// each file states (its layout is the program's own), what its strategies
+// guarantee exactly, one verdict per file, and the lines of "proverka.txt".
+#pragma once
+
+#include <gmpxx.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "methods/exact_solution.h"
+
+namespace matgame {
+
+inline constexpr std::string_view kCheckReportFile = "proverka.txt";
+
+// The result files the check reads, in the order of the report.
+std::vector<std::string_view> CheckedResultFiles();
+
+// A result file as read: its name and its lines (CP866, without ends).
+struct ResultFileText {
+  std::string name;
+  std::vector<std::string> lines;
+};
+
+enum class Verdict {
+  kRight,        // "верно"
+  kApproximate,  // "приближённо": the iterative files, right within bounds
+  kWrong,        // "неверно"
+  kOtherGame,   // the matrix the file echoes is not the game's
+  kNotChecked,  // nothing to check: no matrix, no result
+};
+
+struct FileVerdict {
+  std::string name;
+  Verdict verdict = Verdict::kNotChecked;
+  // The value the file states, when it states one.
+  std::optional<mpq_class> value;
+  // The error bound of an approximate result: the spread of its bounds.
+  mpq_class spread;
+  // Why (CP866): a wrong result's faults, a file not checked.
+  std::vector<std::string> reasons;
+};
+
+// Judges one result file. The game must be solvable.
+FileVerdict CheckResultFile(const ExactGame& game,
+                            const ExactSolution& solution,
+                            const ResultFileText& file);
+
+struct CheckReport {
+  std::vector<FileVerdict> verdicts;
+  // Every checked file is right or a right approximation (also when there
+  // is none).
+  bool all_right = true;
+  // The lines of "proverka.txt", CP866, at most 78 characters each.
+  std::vector<std::string> lines;
+};
+
+// The whole check: the game (read from `data_file`) and its exact solution,
+// then one verdict for each file given.
+CheckReport CheckSolution(std::string_view data_file,
+                          const ExactGame& game,
+                          const std::vector<ResultFileText>& files);
+
+// The result files of CheckedResultFiles that exist in the current folder,
+// read whole (simplex lines are longer than a viewer's).
+std::vector<ResultFileText> ReadResultFiles();
+
+}  // namespace matgame
