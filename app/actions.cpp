@@ -5,6 +5,7 @@
 #include "data/enter_matrix.h"
 #include "data/game_matrix.h"
 #include "methods/analytic_screen.h"
+#include "methods/check_screen.h"
 #include "methods/graphical_screen.h"
 #include "methods/iterative_screen.h"
 #include "methods/simplex_screen.h"
@@ -47,6 +48,11 @@ MainMenuTable MainMenuItems() {
            {32, "Итеративный"_cp, kMethodHelp, SolveIterative},
            {33, "Симплекс"_cp, kMethodHelp, SolveSimplex},
            {34, "Графический"_cp, kMethodHelp, SolveGraphical},
+           {35, "Проверка решения"_cp, " Точная проверка файлов результатов"_cp,
+            [](Console& console) {
+              if (CheckSolutionFiles(console))
+                ViewTextFile(console, kCheckReportFile);
+            }},
        }},
       {{4, "Результат"_cp, " Просмотр полученных результатов"_cp},
        40,
@@ -66,6 +72,8 @@ MainMenuTable MainMenuItems() {
            {44, "Результат графического"_cp,
             " Результат решения графическим методом"_cp,
             View(kGraphicalResultFile)},
+           {45, "Результат проверки"_cp, " Результат проверки решения"_cp,
+            View(kCheckReportFile)},
            {46, "Шаги сокращения"_cp, " Как была сокращена матрица"_cp,
             View(kReductionStepsFile)},
        }},

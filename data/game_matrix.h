@@ -41,6 +41,8 @@ inline constexpr std::string_view kSimplexResultFile = "simpl.txt";
 // The simplex method's scratch copy of its problem.
 inline constexpr std::string_view kSimplexScratchFile = "f.txt";
 inline constexpr std::string_view kGraphicalResultFile = "graf.txt";
+// The exact check of the result files.
+inline constexpr std::string_view kCheckReportFile = "proverka.txt";
 // The title page's template, a program text: no title page may take its name.
 inline constexpr std::string_view kTitlePageTemplate = "tit.txt";
 

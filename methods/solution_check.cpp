@@ -4,8 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "methods/analytic.h"
-#include "methods/iterative.h"
 #include "rt/cp866.h"
 #include "rt/text_file.h"
 
@@ -16,7 +14,6 @@ namespace {
 constexpr std::size_t kReportWidth = 78;
 // The longest line any result file has (a 12 x 12 simplex header is 262).
 constexpr std::size_t kLineLimit = 4096;
-constexpr std::string_view kSimplexResultFile = "simpl.txt";
 
 using Fractions = std::vector<mpq_class>;
 
@@ -610,8 +607,8 @@ std::string VerdictLine(const FileVerdict& f, const mpq_class& exact) {
 }  // namespace
 
 std::vector<std::string_view> CheckedResultFiles() {
-  return {kAnalyticResultFile, IterativeResultFile(IterationMode::ByCount),
-          IterativeResultFile(IterationMode::ByAccuracy), kSimplexResultFile};
+  return {kAnalyticResultFile, kIterationsResultFile, kAccuracyResultFile,
+          kSimplexResultFile};
 }
 
 FileVerdict CheckResultFile(const ExactGame& game,

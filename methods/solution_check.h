@@ -14,8 +14,6 @@
 
 namespace matgame {
 
-inline constexpr std::string_view kCheckReportFile = "proverka.txt";
-
 // The result files the check reads, in the order of the report.
 std::vector<std::string_view> CheckedResultFiles();
 

@@ -52,6 +52,8 @@ std::optional<std::string_view> ChooseResultFile(Console& console) {
         return kGraphicalResultFile;
       case 5:
         return kReductionStepsFile;
+      case 6:
+        return kCheckReportFile;
       default:
         return std::nullopt;
     }

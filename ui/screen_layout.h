@@ -94,7 +94,7 @@ MenuKey ChooseDataSource(Console& console);  // 1, 2 or 3
 // As ChooseDataSource, but with `esc_leaves` Esc gives 3 (leave) whatever
 // is highlighted, instead of choosing the highlighted item as Enter does.
 MenuKey ChooseDataSource(Console& console, bool esc_leaves);
-MenuKey ChooseResultsToPrint(Console& console);  // 1 to 5
+MenuKey ChooseResultsToPrint(Console& console);  // 1 to 7
 MenuKey ChooseIterResults(Console& console);     // 1, 2 or 3
 
 // " Вы забыли создать файл данных..." and a key.

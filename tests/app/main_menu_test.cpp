@@ -139,7 +139,7 @@ TEST_F(MainProgramTest, EverySubmenuHasItsFrame) {
     const char* help;
   } cases[] = {
       {0, {6, 5, 17, 8}, " Матрицей ", " Выберите нужный пункт меню"},
-      {2, {34, 5, 50, 10}, " Аналитический ", " Выберите нужный метод"},
+      {2, {34, 5, 53, 11}, " Аналитический ", " Выберите нужный метод"},
       {3,
        {45, 5, 72, 11},
        " Результат аналитического ",
@@ -216,14 +216,14 @@ TEST_F(MainProgramTest, ArrowsWrapRoundAndHomeEndJump) {
   b.Type("\r");
   std::vector<int> seen;
   EXPECT_THROW(RunMainProgram(con, RecordingMenu(seen)), ScriptExhausted);
-  EXPECT_EQ(seen, std::vector<int>({34, 31}));
+  EXPECT_EQ(seen, std::vector<int>({35, 31}));
 }
 
 TEST_F(MainProgramTest, UpInASubmenuWrapsToItsLastItem) {
   Keys({kScanRight, kScanRight, kScanDown, kScanUp});
   backend.Type("\r");
   Run();
-  EXPECT_EQ(calls, std::vector<int>({34}));
+  EXPECT_EQ(calls, std::vector<int>({35}));
 }
 
 TEST_F(MainProgramTest, LeftRightInASubmenuMoveToTheNeighbouringSubmenu) {
@@ -238,8 +238,7 @@ TEST_F(MainProgramTest, LeftRightInASubmenuMoveToTheNeighbouringSubmenu) {
     b.PressExtended(scan);
   EXPECT_THROW(RunMainProgram(con, actions), ScriptExhausted);
   EXPECT_EQ(TextAt(b.shown(), 45, 5, 1), "╒") << "the Результат submenu";
-  EXPECT_NE(TextAt(b.shown(), 50, 10, 1), "╛") << "Методы closed";
-  EXPECT_EQ(TextAt(b.shown(), 50, 11, 1), "═") << "the Результат frame";
+  EXPECT_NE(TextAt(b.shown(), 34, 6, 1), "│") << "Методы closed";
   EXPECT_EQ(AttributesAt(b.shown(), 41, 3, 1), "7E");
 }
 

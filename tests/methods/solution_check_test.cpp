@@ -94,7 +94,12 @@ std::string Expected(std::string_view utf8) {
 
 const GameMatrix kExample = MakeGame({{3, -1}, {-2, 1}});
 
-TEST(SolutionCheckTest, ReportOfTheProgramsOwnFilesForOneGame) {
+// The simplex method writes its scratch file in the current folder.
+class SolutionCheckTest : public ::testing::Test {
+  testing::TempDir dir_;
+};
+
+TEST_F(SolutionCheckTest, ReportOfTheProgramsOwnFilesForOneGame) {
   const CheckReport report =
       CheckSolution("dannie.txt", Exact(kExample),
                     {Analytic(kExample), ByCount(kExample, 100),
@@ -128,7 +133,7 @@ TEST(SolutionCheckTest, ReportOfTheProgramsOwnFilesForOneGame) {
 )"));
 }
 
-TEST(SolutionCheckTest, FaultsOfEachFileAndTheirVerdicts) {
+TEST_F(SolutionCheckTest, FaultsOfEachFileAndTheirVerdicts) {
   const GameMatrix saddle = MakeGame({{2, 3}, {1, 5}});
   const GameMatrix three = MakeGame({{3, 1, 4}, {1, 5, 9}, {2, 6, 5}});
   const GameMatrix zero_divisor = MakeGame({{1, 2}, {3, 4}});
@@ -217,7 +222,7 @@ TEST(SolutionCheckTest, FaultsOfEachFileAndTheirVerdicts) {
   }
 }
 
-TEST(SolutionCheckTest, TheMethodsOwnResultsOnRandomGamesAreRight) {
+TEST_F(SolutionCheckTest, TheMethodsOwnResultsOnRandomGamesAreRight) {
   // The tolerances must let every honest result through, also on 12 x 12
   // protocols whose lines pass 255 characters.
   std::mt19937 rng(16);
@@ -245,7 +250,7 @@ TEST(SolutionCheckTest, TheMethodsOwnResultsOnRandomGamesAreRight) {
   }
 }
 
-TEST(SolutionCheckTest, LongLinesAreWrappedWithinTheReportWidth) {
+TEST_F(SolutionCheckTest, LongLinesAreWrappedWithinTheReportWidth) {
   // Values with three decimals in a 12 x 12 game make long fractions.
   std::mt19937 rng(3);
   testing::Rows rows(12, std::vector<long double>(12));
@@ -264,7 +269,7 @@ TEST(SolutionCheckTest, LongLinesAreWrappedWithinTheReportWidth) {
   EXPECT_EQ(Cp866ToUtf8(report.lines[3]), " Столбцы 1-9:");
 }
 
-TEST(SolutionCheckTest, FolderWithoutResultsOrAnEmptyGame) {
+TEST_F(SolutionCheckTest, FolderWithoutResultsOrAnEmptyGame) {
   CheckReport none = CheckSolution("dannie.txt", Exact(kExample), {});
   EXPECT_TRUE(none.all_right);
   EXPECT_EQ(Cp866ToUtf8(none.lines.back()),
@@ -276,8 +281,7 @@ TEST(SolutionCheckTest, FolderWithoutResultsOrAnEmptyGame) {
             " В игре нет строк или столбцов: проверять нечего.");
 }
 
-TEST(SolutionCheckTest, ReadsTheResultFilesThatExistInAnyLetterCase) {
-  testing::TempDir dir;
+TEST_F(SolutionCheckTest, ReadsTheResultFilesThatExistInAnyLetterCase) {
   testing::WriteBytes("SIMPL.TXT", FileOf(Simplex(kExample).lines));
   testing::WriteBytes("2x2.txt", AnalyticFileBytes(SolveAnalytic(kExample)));
   const std::vector<ResultFileText> files = ReadResultFiles();

@@ -220,7 +220,7 @@ TEST_P(PrintResultFileTest, YesPrintsTheChosenFileAndLeaves) {
   const std::string wide = std::string(150, '-') + std::string(75, '=');
   WriteBytes(file, FileOf({"Результат "_cp.data() + file, wide}));
   for (const char* other : {"2x2.txt", "iter.txt", "iter_toc.txt", "simpl.txt",
-                            "graf.txt", "sokr.txt"})
+                            "graf.txt", "sokr.txt", "proverka.txt"})
     if (other != file)
       WriteBytes(other, FileOf({"wrong file"}));
   for (int item : GetParam().items)
@@ -256,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(Files,
                                            ResultChoice{{2, 2}, "iter_toc.txt"},
                                            ResultChoice{{3}, "simpl.txt"},
                                            ResultChoice{{4}, "graf.txt"},
-                                           ResultChoice{{5}, "sokr.txt"}));
+                                           ResultChoice{{5}, "sokr.txt"},
+                                           ResultChoice{{6}, "proverka.txt"}));
 
 TEST_F(PrintResultsTest, NGoesBackToTheChooser) {
   WriteBytes("2x2.txt", FileOf({"a"}));
@@ -350,9 +351,8 @@ TEST_F(PrintResultsTest, IterativeChooserExitClearsAndAsksAgain) {
   // Three keys later (Down, Down, Enter) the first chooser is alone again.
   const auto& again = Snapshot(iter + 3);
   EXPECT_EQ(Cells(again, 13, 9, 53), kFirstChooserItem);
-  // The iterative chooser lies wholly under the first one now; nothing of
-  // it is left below.
-  EXPECT_EQ(Cells(again, 14, 16, 50), std::string(50, ' '));
+  // The first chooser, drawn again, covers the second whole.
+  EXPECT_EQ(Cells(again, 13, 14, 36), " Печать результатов проверки решения");
 }
 
 }  // namespace

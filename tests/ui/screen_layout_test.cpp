@@ -115,11 +115,12 @@ TEST_F(ScreenLayoutTest, OtherChoosersHaveTheirFrames) {
   backend.Type("\r\r");
   ChooseResultsToPrint(console);
   EXPECT_EQ(Text(11, 8, 1), "╒");
-  EXPECT_EQ(Text(67, 15, 1), "╛");
+  EXPECT_EQ(Text(67, 16, 1), "╛");
   EXPECT_EQ(Text(13, 12, 48),
             " Печать результатов решения графическим методом ");
   EXPECT_EQ(Text(13, 13, 36), " Печать шагов сокращения размерности");
-  EXPECT_EQ(Text(13, 14, 6), " Выход");
+  EXPECT_EQ(Text(13, 14, 36), " Печать результатов проверки решения");
+  EXPECT_EQ(Text(13, 15, 6), " Выход");
   ChooseIterResults(console);
   EXPECT_EQ(Text(15, 11, 1), "╒");
   EXPECT_EQ(Text(67, 15, 1), "╛");
