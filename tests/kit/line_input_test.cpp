@@ -86,6 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
                    b.Press(Char(kKeyTab));
                  },
                  "xy"},
+        EditCase{"RightWalksToTheEndAndTypingAppends",
+                 [](HeadlessBackend& b) {
+                   b.Type("abc");
+                   b.PressExtended(kScanHome);
+                   for (int k = 0; k < 3; ++k)
+                     b.PressExtended(kScanRight);
+                   b.Type("d");
+                 },
+                 "abcd"},
         EditCase{"EscClearsTheLine",
                  [](HeadlessBackend& b) {
                    b.Type("wrong name");
