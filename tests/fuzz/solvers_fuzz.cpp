@@ -94,11 +94,11 @@ void CheckExactReading(const std::string& bytes, const GameMatrix& game) {
     Check(exact.lower <= exact.value && exact.value <= exact.upper);
 }
 
-// The graphical method's strategies hold each other to its value, its file
-// keeps to 78 columns while the numbers have at most nine whole digits
-// (past that a number's field widens, as in every file), and below 10^12 (where it decides exactly on the
-// elements rounded to three decimals) its value is the exact one within
-// what that rounding moves it.
+// Below 10^12, where the graphical method decides exactly on the elements
+// rounded to three decimals: its strategies hold each other to its value,
+// its file keeps to 78 columns while the numbers have at most nine whole
+// digits (past that a number's field widens, as in every file), and its
+// value is the exact one within what that rounding moves it.
 void CheckGraphical(const std::string& bytes, const GameMatrix& game) {
   const GraphicalSolution s = SolveGameGraphically(game);
   if (s.kind == GraphicalCase::kRefused)
@@ -109,6 +109,12 @@ void CheckGraphical(const std::string& bytes, const GameMatrix& game) {
   for (int i = 1; i <= s.rows; ++i)
     for (int j = 1; j <= s.columns; ++j)
       largest = std::max(largest, std::fabs(s.game.a[i][j]));
+  // From 10^12 up it computes in long double: where a line is steeper by
+  // 10^20 than the others, a probability of 10^-8 that should be 0 already
+  // moves a guarantee by far more than any slack; only the probabilities
+  // themselves are checked there.
+  if (largest >= 1e12L)
+    return;
   const long double slack = 1e-9L * (1 + largest);
   for (int j = 1; j <= s.columns; ++j) {
     long double against = 0;
@@ -126,8 +132,6 @@ void CheckGraphical(const std::string& bytes, const GameMatrix& game) {
     for (const std::string& line : GraphicalFileLines(s))
       Check(line.size() <= 78);
   }
-  if (largest >= 1e12L)
-    return;
   TextReader reader = TextReader::FromBytes(bytes);
   ExactGame exact_game;
   if (ReadExactGame(reader, exact_game) != ExactGameStatus::kOk)
