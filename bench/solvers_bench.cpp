@@ -21,6 +21,8 @@
 
 #include "methods/iterative.h"
 #include "methods/simplex_tableau.h"
+#include "rt/number_text.h"
+#include "rt/real48.h"
 #include "rt/text_file.h"
 
 namespace matgame {
@@ -284,6 +286,42 @@ void BM_PlainDoubleFictitiousPlay999(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlainDoubleFictitiousPlay999)->Unit(benchmark::kMicrosecond);
+
+// ---- The two number routines every figure above leans on ------------------
+
+// Values of the size a protocol shows, rounded as the solver stores them.
+std::vector<long double> ProtocolValues() {
+  std::mt19937 rng(8);
+  std::vector<long double> values;
+  for (int k = 0; k < 1024; ++k)
+    values.push_back(
+        ToReal48((static_cast<int>(rng() % 2000001) - 1000000) / 7919.0L));
+  return values;
+}
+
+void BM_FormatFixed8x4(benchmark::State& state) {
+  const std::vector<long double> values = ProtocolValues();
+  std::size_t k = 0;
+  std::string line;
+  for (auto _ : state) {
+    line.clear();
+    AppendFixed(line, values[k++ & 1023], 8, 4);
+    benchmark::DoNotOptimize(line.data());
+  }
+}
+BENCHMARK(BM_FormatFixed8x4);
+
+void BM_ToReal48(benchmark::State& state) {
+  const std::vector<long double> values = ProtocolValues();
+  std::size_t k = 0;
+  for (auto _ : state) {
+    long double x =
+        ToReal48(values[k & 1023] * 1.0001L + values[(k + 1) & 1023]);
+    ++k;
+    benchmark::DoNotOptimize(x);
+  }
+}
+BENCHMARK(BM_ToReal48);
 
 // ---- The figures side by side ----------------------------------------------
 
