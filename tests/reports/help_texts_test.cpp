@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -177,24 +178,27 @@ TEST(WorkedExamplesTest, IterationTableFollowsTheSolverStepByStep) {
   int played = 1;
   for (int k = 1; k <= 5; ++k) {
     const IterativeSolution s = IterateByCount(kExample2, k);
-    const std::string line = F(k, 5, 0) + F(played, 6, 0) +
-                             F(s.column_sums[1], 7, 0) +
-                             F(s.column_sums[2], 5, 0) +
-                             F(ChosenColumn(s), 9, 0) + F(s.row_sums[1], 8, 0) +
-                             F(s.row_sums[2], 5, 0) + F(ChosenRow(s), 9, 0) +
-                             F(s.lower_bound, 10, 3) + F(s.upper_bound, 8, 3);
+    const std::string line =
+        F(k, 6, 0) + F(played, 8, 0) + F(s.column_sums[1], 6, 0) +
+        F(s.column_sums[2], 4, 0) + F(ChosenColumn(s), 9, 0) +
+        F(s.row_sums[1], 6, 0) + F(s.row_sums[2], 4, 0) +
+        F(ChosenRow(s), 9, 0) + F(s.lower_bound, 9, 3) + F(s.upper_bound, 9, 3);
     EXPECT_TRUE(HasLine(line)) << "iteration " << k << ": " << line;
     played = ChosenRow(s);
   }
 }
 
+// "(0.400; 0.600)" for a 2 x 2 game's frequencies.
+std::string Pair(const long double* values) {
+  return "(" + F(values[1], 0, 3) + "; " + F(values[2], 0, 3) + ")";
+}
+
 TEST(WorkedExamplesTest, IterationCountTableIsTheSolvers) {
   for (int count : {10, 100, 999}) {
     const IterativeSolution s = IterateByCount(kExample2, count);
-    const std::string line =
-        F(count, 10, 0) + F(s.lower_bound, 11, 3) + F(s.upper_bound, 8, 3) +
-        F(s.average, 9, 3) + "   (" + F(s.x[1], 0, 3) + "; " + F(s.x[2], 0, 3) +
-        ")  (" + F(s.y[1], 0, 3) + "; " + F(s.y[2], 0, 3) + ")";
+    const std::string line = F(count, 12, 0) + F(s.lower_bound, 9, 3) +
+                             F(s.upper_bound, 9, 3) + F(s.average, 9, 3) +
+                             "    " + Pair(s.x) + "   " + Pair(s.y);
     EXPECT_TRUE(HasLine(line)) << count << " iterations: " << line;
   }
   const IterativeSolution last = IterateByCount(kExample2, 999);
@@ -204,13 +208,82 @@ TEST(WorkedExamplesTest, IterationCountTableIsTheSolvers) {
             std::string::npos);
 }
 
-TEST(WorkedExamplesTest, AccuracyRunIsTheSolvers) {
+TEST(WorkedExamplesTest, AccuracyRunsAreTheSolvers) {
+  const std::string d2 = FlatD2();
   const IterativeSolution s = IterateByAccuracy(kExample2, 0.5L);
   const std::string quote =
       "точностью 0.5 программа делает " + std::to_string(s.iterations) +
       " итерации: границы " + F(s.lower_bound, 0, 3) + " и " +
       F(s.upper_bound, 0, 3) + ", точность " + F(s.spread, 0, 3) + ".";
+  EXPECT_NE(d2.find(quote), std::string::npos) << quote;
+
+  // The bounds meet early by chance and part again: not monotone.
+  const IterativeSolution met = IterateByAccuracy(kExample2, 0.01L);
+  EXPECT_EQ(met.spread, 0);
+  EXPECT_EQ(std::min(met.column_sums[1], met.column_sums[2]), 23);
+  const IterativeSolution later = IterateByCount(kExample2, 999);
+  EXPECT_GT(later.upper_bound - later.lower_bound, 0.005L);
+  const std::string early =
+      "точностью 0.01 программа делает " + std::to_string(met.iterations) +
+      " итерацию, и обе границы равны " + F(met.lower_bound, 0, 3) +
+      " (точно 23/" + std::to_string(met.iterations) +
+      " = 1/7), а после 999 итераций границы снова расходятся до " +
+      F(later.lower_bound, 0, 3) + " и " + F(later.upper_bound, 0, 3) + ".";
+  EXPECT_NE(d2.find(early), std::string::npos) << early;
+  EXPECT_NE(d2.find("с точностью 0.01 границы сходятся на шаге " +
+                    std::to_string(met.iterations) + ","),
+            std::string::npos);
+}
+
+// What the frequencies count: after one iteration row 1 was played, but X
+// holds the row chosen, so X is not what gave the lower bound.
+TEST(WorkedExamplesTest, FrequenciesAfterOneIterationAreTheChosenRow) {
+  const IterativeSolution s = IterateByCount(kExample2, 1);
+  const long double against_column_1 = 3 * s.x[1] - 2 * s.x[2];
+  EXPECT_LT(against_column_1, s.lower_bound);
+  const std::string quote =
+      "сыграна строка 1 (суммы по столбцам " + F(s.column_sums[1], 0, 0) +
+      " и " + F(s.column_sums[2], 0, 0) + ", нижняя граница " +
+      F(s.lower_bound, 0, 3) + "), а выбрана строка " + F(ChosenRow(s), 0, 0) +
+      ": X = " + Pair(s.x) + ", и против столбца 1 эта стратегия дает " +
+      F(against_column_1, 0, 0) + ".";
   EXPECT_NE(FlatD2().find(quote), std::string::npos) << quote;
+}
+
+// The two blocks of iter.txt quoted for three iterations are the file's.
+TEST(WorkedExamplesTest, IterFileBlocksAreTheFiles) {
+  const std::vector<std::string> file =
+      IterativeResultLines(IterateByCount(kExample2, 3));
+  const auto lines = D2Lines();
+  const auto quoted =
+      std::find(lines.begin(), lines.end(), " Для примера 5 после 3 итераций:");
+  ASSERT_NE(quoted, lines.end());
+  const auto first =
+      std::find(file.begin(), file.end(),
+                Utf8ToCp866("   строка                      "
+                            "минимум                      номер"));
+  ASSERT_NE(first, file.end());
+  for (int k = 0; k < 6; ++k) {
+    ASSERT_LT(first + k, file.end());
+    EXPECT_EQ(*(quoted + 1 + k), Cp866ToUtf8(*(first + k))) << "line " << k;
+  }
+}
+
+// Rock, paper, scissors as rows and columns in the order "камень, ножницы,
+// бумага": the gap of the bounds times the root of k stays near 1.2, which
+// is what the text's table and its "100 times more iterations" rest on.
+TEST(WorkedExamplesTest, ConvergenceTableIsTheSolvers) {
+  const GameMatrix rps = MakeGame({{0, 1, -1}, {-1, 0, 1}, {1, -1, 0}});
+  for (int k : {10, 100, 1000, 10000}) {
+    const IterativeSolution s = IterateByCount(rps, k);
+    const long double gap = s.upper_bound - s.lower_bound;
+    const long double scaled = gap * std::sqrt(static_cast<long double>(k));
+    EXPECT_NEAR(static_cast<double>(scaled), 1.2, 0.1) << k;
+    const std::string line = F(k, 14, 0) + F(s.lower_bound, 10, 4) +
+                             F(s.upper_bound, 10, 4) + F(gap, 11, 4) +
+                             F(scaled, 11, 2);
+    EXPECT_TRUE(HasLine(line)) << k << " iterations: " << line;
+  }
 }
 
 // The last tableau block of a protocol (its header, the constraint rows and
@@ -253,7 +326,7 @@ TEST(WorkedExamplesTest, SimplexExampleQuotesTheFinalTableau) {
   EXPECT_NE(d2.find("Сдвиг c = " + F(s.shift, 0, 0) + ", сдвинутая матрица"),
             std::string::npos);
   for (const std::string& line : LastBlock(s))
-    EXPECT_TRUE(HasLine(line)) << "tableau line: " << line;
+    EXPECT_TRUE(HasLine("   " + line)) << "tableau line: " << line;
   EXPECT_NE(d2.find("v' = 15/7 = " + F(s.value, 0, 6) + ";"),
             std::string::npos);
   EXPECT_NE(d2.find("v = v' - 2 = " + F(s.value - s.shift, 0, 3) + ";"),
@@ -286,6 +359,33 @@ TEST(WorkedExamplesTest, SimplexOnTheUnreducedExample3GivesTheSameSolution) {
                             "), Y* = (" + F(p.y[0], 0, 3) + "; " +
                             F(p.y[1], 0, 3) + "; " + F(p.y[2], 0, 3) + ")";
   EXPECT_NE(FlatD2().find(quote), std::string::npos) << quote;
+}
+
+// A column at the smallest element is all zeros after the shift: the
+// programme is unbounded, and the protocol ends as the text says.
+TEST(WorkedExamplesTest, UnboundedProgrammeEndsAsTheTextSays) {
+  testing::TempDir dir;
+  const SimplexSolution s = SolveGameBySimplex(MakeGame({{-1, 2}, {-1, 3}}));
+  ASSERT_EQ(s.end, SimplexEnd::kUnbounded);
+  std::vector<std::string> protocol;
+  for (const std::string& line : s.protocol)
+    protocol.push_back(Cp866ToUtf8(line));
+  const auto unbounded = std::find(protocol.begin(), protocol.end(),
+                                   "Переменная \"s\" не имеет ограничений");
+  ASSERT_NE(unbounded, protocol.end());
+  EXPECT_EQ(
+      std::find(protocol.begin(), protocol.end(), "Окончательное решение"),
+      protocol.end());
+  EXPECT_EQ(s.value, 0);
+  EXPECT_EQ(protocol.back(),
+            "Цена игры v = " + Cp866ToUtf8(FormatFloating(0, 23)));
+  const SimplexAnswer answer = GameAnswer(s);
+  EXPECT_EQ(answer.value, -1) << "the smallest element";
+  EXPECT_TRUE(answer.first.empty()) << "any strategy of the first player";
+  EXPECT_EQ(answer.second, (std::vector<long double>{1, 0}));
+  EXPECT_NE(FlatD2().find("стоит строка \"Переменная \"s\" не имеет "
+                          "ограничений\", за ней последняя таблица"),
+            std::string::npos);
 }
 
 // "X={x1;x2}" and the like, as graf.txt writes a strategy.
