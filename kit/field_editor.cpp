@@ -1,6 +1,7 @@
 #include "kit/field_editor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -173,7 +174,9 @@ bool EditReal(Console& console,
       console, field, FormatFixed(value, 0, decimals), true,
       [&](std::string_view text) {
         long double parsed = 0;
-        if (!ParseReal(WithDecimalPoint(Trimmed(text)), parsed))
+        // Beyond the extended reals is no value to keep.
+        if (!ParseReal(WithDecimalPoint(Trimmed(text)), parsed) ||
+            std::isinf(parsed))
           return false;
         if (low != high && (parsed < low || parsed > high))
           return false;

@@ -185,10 +185,12 @@ std::string PointedDigits(const mpz_class& scaled, int decimals) {
 
 bool ExactNumber(std::string_view token, mpq_class& value) {
   long double ignored;
-  // Beyond the reals' range (read as infinity) the exponent could ask for
-  // a fraction of any size.
-  if (!ParseReal(token, ignored) || std::isinf(ignored))
+  if (!ParseReal(token, ignored))
     return false;
+  // Beyond the extended reals the exponent could ask for a fraction of any
+  // size; it is the overflow error, as where the game file is read.
+  if (std::isinf(ignored))
+    ThrowRunError(kFloatingPointOverflow, "ExactNumber");
   std::size_t i = 0;
   bool negative = false;
   if (token[i] == '+' || token[i] == '-')

@@ -26,7 +26,8 @@ struct ExactGame {
 // The exact value of a decimal token as ParseReal of rt/number_text.h
 // accepts it (sign, digits, point, exponent). False when it is not a number.
 // A value far below the range of any real (an exponent under -5000) reads
-// as 0, as the program's reals read it.
+// as 0, as the program's reals read it; one beyond the extended reals
+// (1e5000) is run-time error 205, as in the game file's reader.
 bool ExactNumber(std::string_view token, mpq_class& value);
 
 enum class ExactGameStatus { kOk, kBadCount };

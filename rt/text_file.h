@@ -63,7 +63,8 @@ class TextReader {
   bool ReadLine(std::string& line, std::size_t limit = 255);
   // Skips blanks, tabs and line ends, converts the next token. No token left:
   // 0. A token that is not a number: run-time error 106, naming the file,
-  // the line and the token.
+  // the line and the token. A number beyond the extended reals (1e5000) is
+  // infinity, which meets the overflow error where it is stored.
   long double ReadReal();
   long long ReadInteger();
 

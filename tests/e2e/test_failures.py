@@ -236,11 +236,16 @@ def test_accuracy_accepted_again_unedited_is_the_accuracy_typed(s):
 
 @session(files={"dannie.txt": GAME.replace(b"3.000", b"1e5000")})
 def test_numbers_beyond_the_range_are_the_overflow_error(s):
-    for big in (b"1e5000", b"1e400"):
+    cases = [
+        (b"1e5000", "Ошибка выполнения 205 (ToReal48)",
+         "Переполнение: число вне допустимого диапазона"),
+        (b"1e400", "Ошибка выполнения 205 (ToReal48)",
+         "Переполнение: число вне допустимого диапазона"),
+    ]
+    for big, head, reason in cases:
         s.write_file("dannie.txt", GAME.replace(b"3.000", big))
         open_method(s, 0)
-        expect_box(s, "Ошибка выполнения 205 (ToReal48)",
-                   "Переполнение: число вне допустимого диапазона")
+        expect_box(s, head, reason)
         s.wait_for(" Выберите нужный метод", x=1, y=24)
         back_to_bar(s)
     leave_restored(s)

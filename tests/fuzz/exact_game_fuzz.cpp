@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if (ReadExactGame(reader, game) != ExactGameStatus::kOk)
       return 0;
   } catch (const RunError& error) {
-    Check(error.code() == kInvalidNumericFormat);
+    Check(error.code() == kInvalidNumericFormat ||
+          error.code() == kFloatingPointOverflow);
     return 0;
   }
   Check(game.rows >= 0 && game.rows <= 12 && game.columns >= 0 &&

@@ -370,6 +370,15 @@ TEST_F(FieldEditorTest, AcceptedUneditedTheValueIsTheOneGiven) {
   EXPECT_EQ(count, 1000);
 }
 
+TEST_F(FieldEditorTest, ANumberBeyondTheExtendedRealsIsRefused) {
+  backend.Type("1e5000\r");
+  long double value = 1;
+  EXPECT_THROW(EditReal(console, {" ", 5, 5, 8, 0x3E, 0x3E}, value, 2),
+               ScriptExhausted);
+  EXPECT_EQ(backend.tones().size(), 1u);
+  EXPECT_EQ(value, 1);
+}
+
 TEST_F(FieldEditorTest, AGivenValueOutsideTheLimitsIsStillChecked) {
   // 5 is outside 0..1: the shown text is read, and refused.
   backend.Type("\r");

@@ -88,6 +88,16 @@ TEST(ExactNumberTest, DecimalTextBecomesItsExactFraction) {
     mpq_class q;
     EXPECT_FALSE(ExactNumber(bad, q)) << bad;
   }
+  // Far beyond: the overflow error, not a fraction of a billion digits.
+  for (const char* huge : {"1e5000", "-1e999999999"}) {
+    mpq_class q;
+    try {
+      ExactNumber(huge, q);
+      ADD_FAILURE() << huge << ": no run-time error";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.code(), 205) << huge;
+    }
+  }
 }
 
 TEST(ReadExactGameTest, ReadsValuesFromTheirTextNotFromBinary) {
