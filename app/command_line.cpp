@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/teacher_commands.h"
+
 namespace matgame {
 namespace {
 
@@ -88,7 +90,17 @@ std::optional<int> RunCommandLine(std::span<const std::string_view> args,
 
 std::span<const Subcommand> MainSubcommands() {
   // One entry per subcommand: {name, usage, summary_en, summary_ru, run}.
-  static const std::vector<Subcommand> kSubcommands = {};
+  static const std::vector<Subcommand> kSubcommands = {
+      {"solve",
+       "solve FILE [--method analytic|iterative|simplex|graphical] "
+       "[--iterations N | --accuracy E]",
+       "solve a game file exactly, or by a method writing its result file",
+       "решить игру из файла точно или методом (с его файлом результатов)",
+       RunSolveCommand},
+      {"check", "check [DIR]",
+       "check the result files of a folder against the exact solution",
+       "проверить файлы результатов папки по точному решению", RunCheckCommand},
+  };
   return kSubcommands;
 }
 

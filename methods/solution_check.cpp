@@ -188,6 +188,73 @@ StatedSolution ReadAnalytic(const std::vector<std::string>& lines) {
   return s;
 }
 
+// A strategy "X={a;b;...}" from the line with `label` on, its items
+// possibly wrapped onto the next lines; of a flat optimum's two ends
+// ("{..}.." and "{..}"), the first.
+bool BracedStrategy(const std::vector<std::string>& lines,
+                    std::string_view label,
+                    Fractions& p,
+                    mpq_class& half_unit) {
+  const std::size_t at = FindLine(lines, label);
+  if (at == lines.size())
+    return false;
+  std::string text = lines[at].substr(lines[at].find(label) + label.size());
+  for (std::size_t i = at + 1;
+       text.find('}') == std::string::npos && i < lines.size(); ++i)
+    text += lines[i];
+  const std::size_t open = text.find('{');
+  const std::size_t close = text.find('}');
+  if (open == std::string::npos || close == std::string::npos || close < open)
+    return false;
+  p.clear();
+  for (std::string_view item :
+       Split(std::string_view(text).substr(open + 1, close - open - 1), "; ")) {
+    Stated s;
+    if (!ReadStated(item, s))
+      return false;
+    p.push_back(s.value);
+    half_unit = std::max(half_unit, s.half_unit);
+  }
+  return !p.empty();
+}
+
+// "graf.txt": the matrix in blocks of columns (a line of column numbers,
+// then "row  values"), the strategies in braces, the value.
+StatedSolution ReadGraphical(const std::vector<std::string>& lines) {
+  StatedSolution s;
+  const std::size_t head = FindLine(lines, "ПЕРВОНАЧАЛЬНАЯ МАТРИЦА"_cp);
+  std::size_t i = head + 1;
+  std::vector<std::vector<Stated>> rows;
+  while (i < lines.size()) {
+    while (i < lines.size() && Split(lines[i]).empty())
+      ++i;
+    std::vector<Stated> numbers;
+    if (i >= lines.size() || !NumbersOf(lines[i], numbers) || numbers.empty())
+      break;
+    ++i;  // the column numbers
+    std::size_t row = 0;
+    for (; i < lines.size() && !Split(lines[i]).empty(); ++i, ++row) {
+      if (!NumbersOf(lines[i], numbers) || numbers.size() < 2)
+        return s;
+      if (rows.size() <= row)
+        rows.emplace_back();
+      rows[row].insert(rows[row].end(), numbers.begin() + 1, numbers.end());
+    }
+  }
+  s.echo = rows;
+  s.has_matrix = head < lines.size() && !rows.empty();
+  mpq_class half = 0;
+  const std::size_t v = FindLine(lines, "Цена игры V="_cp);
+  if (!BracedStrategy(lines, "1-го игрока X="_cp, s.x, half) ||
+      !BracedStrategy(lines, "2-го игрока Y="_cp, s.y, half) ||
+      v == lines.size() || !NumberAfter(lines[v], "V="_cp, s.value))
+    return s;
+  s.has_result = true;
+  s.probability_error = half;
+  s.value_error = s.value.half_unit;
+  return s;
+}
+
 StatedSolution ReadIterative(const std::vector<std::string>& lines) {
   StatedSolution s;
   const std::size_t head =
@@ -608,7 +675,7 @@ std::string VerdictLine(const FileVerdict& f, const mpq_class& exact) {
 
 std::vector<std::string_view> CheckedResultFiles() {
   return {kAnalyticResultFile, kIterationsResultFile, kAccuracyResultFile,
-          kSimplexResultFile};
+          kSimplexResultFile, kGraphicalResultFile};
 }
 
 FileVerdict CheckResultFile(const ExactGame& game,
@@ -629,6 +696,9 @@ FileVerdict CheckResultFile(const ExactGame& game,
     s = ReadAnalytic(file.lines);
     const std::vector<mpq_class> g = FirstFour(game);
     expected = {{g[0], g[1]}, {g[2], g[3]}};
+  } else if (SameFileName(file.name, kGraphicalResultFile)) {
+    s = ReadGraphical(file.lines);
+    expected = ExpectedEcho(game, 0);
   } else if (SameFileName(file.name, kSimplexResultFile)) {
     s = ReadSimplex(file.lines, shift);
     expected = ExpectedEcho(game, shift);
@@ -670,6 +740,19 @@ FileVerdict CheckResultFile(const ExactGame& game,
   }
   Judge(game, solution, s, out);
   return out;
+}
+
+std::vector<std::string> ExactSolutionLines(std::string_view data_file,
+                                            const ExactGame& game) {
+  std::vector<std::string> lines;
+  AppendGame(lines, data_file, game);
+  lines.push_back("");
+  const ExactSolution solution = SolveExactly(game);
+  if (solution.solvable)
+    AppendSolution(lines, solution);
+  else
+    lines.push_back(std::string(" В игре нет строк или столбцов."_cp));
+  return lines;
 }
 
 CheckReport CheckSolution(std::string_view data_file,

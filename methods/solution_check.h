@@ -62,6 +62,12 @@ CheckReport CheckSolution(std::string_view data_file,
                           const ExactGame& game,
                           const std::vector<ResultFileText>& files);
 
+// The game and its exact solution as the report shows them: the matrix, the
+// lower and upper values with their places, the saddle points, the value
+// and both strategies as fractions and decimals (CP866, at most 78 wide).
+std::vector<std::string> ExactSolutionLines(std::string_view data_file,
+                                            const ExactGame& game);
+
 // The result files of CheckedResultFiles that exist in the current folder,
 // read whole (simplex lines are longer than a viewer's).
 std::vector<ResultFileText> ReadResultFiles();

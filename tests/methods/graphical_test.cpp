@@ -261,7 +261,8 @@ TEST(GraphicalSolverTest, RandomGamesAgreeWithSimplexAndGlpk) {
       second[k] = payoff();
       if (style == 2 && k > 1 && rng() % 2 == 0) {
         // A duplicate of an earlier line, or one parallel to it.
-        const int earlier = 1 + static_cast<int>(rng() % static_cast<unsigned>(k - 1));
+        const int earlier =
+            1 + static_cast<int>(rng() % static_cast<unsigned>(k - 1));
         const long double shift = static_cast<long double>(rng() % 3);
         first[k] = first[earlier] + shift;
         second[k] = second[earlier] + shift;

@@ -8,6 +8,7 @@
 
 #include "data/game_file.h"
 #include "methods/analytic.h"
+#include "methods/graphical.h"
 #include "methods/iterative.h"
 #include "methods/simplex_tableau.h"
 #include "rt/cp866.h"
@@ -49,6 +50,9 @@ ResultFileText ByCount(const GameMatrix& g, int count) {
 ResultFileText ByAccuracy(const GameMatrix& g, long double accuracy) {
   return {"iter_toc.txt",
           LinesOf(IterativeFileBytes(g, IterateByAccuracy(g, accuracy)))};
+}
+ResultFileText Graphical(const GameMatrix& g) {
+  return {"graf.txt", GraphicalFileLines(SolveGameGraphically(g))};
 }
 ResultFileText Simplex(const GameMatrix& g) {
   return {"simpl.txt", SolveGameBySimplex(g).protocol};
@@ -248,6 +252,34 @@ TEST_F(SolutionCheckTest, TheMethodsOwnResultsOnRandomGamesAreRight) {
       EXPECT_EQ(Check(g, Analytic(g)).verdict, Verdict::kRight);
     }
   }
+}
+
+TEST_F(SolutionCheckTest, GraphicalResultsAreRightAndTheirFaultsFound) {
+  // Wide games wrap the matrix into blocks and the strategy over lines; a
+  // flat optimum states two ends, both optimal.
+  std::mt19937 rng(34);
+  for (int k = 0; k < 60; ++k) {
+    const std::size_t other = 1 + rng() % 12;
+    const bool two_rows = k % 2 == 0;
+    testing::Rows rows(two_rows ? 2 : other,
+                       std::vector<long double>(two_rows ? other : 2));
+    for (auto& row : rows)
+      for (auto& v : row)
+        v = (static_cast<int>(rng() % 2001) - 1000) / 100.0L;
+    const GameMatrix g = MakeGame(rows);
+    SCOPED_TRACE("game " + std::to_string(k));
+    EXPECT_EQ(Check(g, Graphical(g)).verdict, Verdict::kRight);
+  }
+  const GameMatrix flat = MakeGame({{1, 1}, {1, 1}});
+  EXPECT_EQ(Check(flat, Graphical(flat)).verdict, Verdict::kRight);
+  const FileVerdict edited = Check(
+      kExample,
+      Edited(Graphical(kExample), "   Цена игры V=", "   Цена игры V= 0.200"));
+  EXPECT_EQ(edited.verdict, Verdict::kWrong);
+  EXPECT_EQ(Reasons(edited),
+            std::vector<std::string>{"цена игры в файле не равна точной"});
+  EXPECT_EQ(Check(MakeGame({{3, -1}, {-2, 2}}), Graphical(kExample)).verdict,
+            Verdict::kOtherGame);
 }
 
 TEST_F(SolutionCheckTest, LongLinesAreWrappedWithinTheReportWidth) {

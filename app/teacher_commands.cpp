@@ -1,0 +1,428 @@
+#include "app/teacher_commands.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "data/game_file.h"
+#include "data/game_matrix.h"
+#include "methods/analytic.h"
+#include "methods/exact_solution.h"
+#include "methods/graphical.h"
+#include "methods/iterative.h"
+#include "methods/simplex_tableau.h"
+#include "methods/solution_check.h"
+#include "rt/cp866.h"
+#include "rt/number_text.h"
+#include "rt/run_error.h"
+#include "rt/text_file.h"
+
+namespace matgame {
+
+namespace {
+
+// A reason for the user, in either language.
+struct Words {
+  std::string_view en;
+  std::string_view ru;
+};
+
+std::string_view Say(const CommandIo& io, Words words) {
+  return io.russian ? words.ru : words.en;
+}
+
+// One line on standard error; the exit code of a usage or reading error.
+int Fail(CommandIo& io, std::string_view text) {
+  io.err << "matgame: " << text << "\n";
+  return kUsageErrorCode;
+}
+
+int FailOnFile(CommandIo& io, std::string_view file, Words words) {
+  return Fail(io, std::string(file) + ": " + std::string(Say(io, words)));
+}
+
+void Print(CommandIo& io, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines)
+    io.out << Cp866ToUtf8(line) << "\n";
+}
+
+// The screen's lines without the work area's indentation.
+void PrintTrimmed(CommandIo& io, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    const std::size_t start = line.find_first_not_of(' ');
+    io.out << (start == std::string::npos ? ""
+                                          : Cp866ToUtf8(line.substr(start)))
+           << "\n";
+  }
+}
+
+// Works in another folder for the time it lives: the programs' files are
+// named without a folder, so a command goes where its files are.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    old_ = std::filesystem::current_path(error);
+    if (error)
+      return;
+    std::filesystem::current_path(folder.empty() ? "." : folder, error);
+    entered_ = !error;
+  }
+  ~InFolder() {
+    std::error_code ignored;
+    if (entered_)
+      std::filesystem::current_path(old_, ignored);
+  }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+  bool entered() const { return entered_; }
+
+ private:
+  std::filesystem::path old_;
+  bool entered_ = false;
+};
+
+// A run-time error of a reader as one line: its reason names the file (as
+// the reader knew it, without the folder: `shown` puts the folder back).
+int FailOnRunError(CommandIo& io,
+                   const RunError& error,
+                   std::string_view name,
+                   std::string_view shown) {
+  std::string reason =
+      error.reason().empty() ? RunErrorWords(error.code()) : error.reason();
+  if (!name.empty() && reason.size() >= name.size() &&
+      SameFileName(std::string_view(reason).substr(0, name.size()), name))
+    reason.replace(0, name.size(), shown);
+  else
+    reason = std::string(shown) + ": " + reason;
+  return Fail(io, Cp866ToUtf8(reason));
+}
+
+constexpr Words kNoSuchFile = {"no such file", "нет такого файла"};
+constexpr Words kBadSize = {
+    "not a game of 0 to 12 rows and columns (whole numbers)",
+    "неверный размер игры (строк и столбцов - целое число от 0 до 12)"};
+
+// Reads a game file as the methods read it, and once more exactly.
+// Returns an exit code when it cannot.
+std::optional<int> ReadGame(CommandIo& io,
+                            std::string_view name,
+                            std::string_view shown,
+                            HeaderNumbers header,
+                            GameMatrix& game,
+                            ExactGame& exact) {
+  if (!FileExists(name))
+    return FailOnFile(io, shown, kNoSuchFile);
+  try {
+    const GameFileResult read = ReadGameFile(name, header);
+    if (read.status == GameFileStatus::kMissing)
+      return FailOnFile(io, shown, kNoSuchFile);
+    if (read.status == GameFileStatus::kBadCount)
+      return FailOnFile(io, shown, kBadSize);
+    game = read.game;
+    std::optional<TextReader> reader = TextReader::Open(name);
+    if (!reader)
+      return FailOnFile(io, shown, kNoSuchFile);
+    if (ReadExactGame(*reader, exact) != ExactGameStatus::kOk)
+      return FailOnFile(io, shown, kBadSize);
+  } catch (const RunError& error) {
+    return FailOnRunError(io, error, name, shown);
+  }
+  return std::nullopt;
+}
+
+enum class Method { kExact, kAnalytic, kIterative, kSimplex, kGraphical };
+
+struct SolveOptions {
+  std::string_view file;
+  Method method = Method::kExact;
+  std::optional<int> iterations;
+  std::optional<long double> accuracy;
+};
+
+// The value of an option: "--name value" or "--name=value".
+std::optional<std::string_view> OptionValue(
+    std::span<const std::string_view> args,
+    std::size_t& i,
+    std::string_view name) {
+  const std::string_view arg = args[i];
+  if (arg == name) {
+    if (i + 1 >= args.size())
+      return std::nullopt;
+    return args[++i];
+  }
+  return arg.substr(name.size() + 1);
+}
+
+bool IsOption(std::string_view arg, std::string_view name) {
+  return arg == name || (arg.starts_with(name) && arg.size() > name.size() &&
+                         arg[name.size()] == '=');
+}
+
+std::optional<int> ParseSolveOptions(std::span<const std::string_view> args,
+                                     CommandIo& io,
+                                     SolveOptions& options) {
+  auto usage = [&](Words words, std::string_view arg) {
+    return Fail(
+        io, std::string(Say(io, words)) + " '" + std::string(arg) + "'; " +
+                std::string(Say(
+                    io, {"see matgame --help", "справка: matgame --help"})));
+  };
+  bool have_file = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (IsOption(arg, "--method")) {
+      const auto value = OptionValue(args, i, "--method");
+      if (value == "analytic")
+        options.method = Method::kAnalytic;
+      else if (value == "iterative")
+        options.method = Method::kIterative;
+      else if (value == "simplex")
+        options.method = Method::kSimplex;
+      else if (value == "graphical")
+        options.method = Method::kGraphical;
+      else
+        return usage({"unknown method", "неизвестный метод"},
+                     value.value_or(""));
+    } else if (IsOption(arg, "--iterations")) {
+      const auto value = OptionValue(args, i, "--iterations");
+      long long count = 0;
+      // The counts of fictitious play are 16-bit whole numbers.
+      if (!value || !ParseInteger(*value, count) || count < 1 || count > 32767)
+        return usage({"the number of iterations must be 1 to 32767",
+                      "число итераций должно быть от 1 до 32767"},
+                     value.value_or(""));
+      options.iterations = static_cast<int>(count);
+    } else if (IsOption(arg, "--accuracy")) {
+      const auto value = OptionValue(args, i, "--accuracy");
+      long double accuracy = 0;
+      if (!value || !ParseReal(*value, accuracy) || !(accuracy < 10))
+        return usage({"the accuracy must be a number below 10",
+                      "точность должна быть числом меньше 10"},
+                     value.value_or(""));
+      options.accuracy = accuracy;
+    } else if (arg.starts_with("-") && arg != "-") {
+      return usage({"unknown option", "неизвестный ключ"}, arg);
+    } else if (have_file) {
+      return usage(
+          {"one game file only, not also", "только один файл игры, а не еще"},
+          arg);
+    } else {
+      options.file = arg;
+      have_file = true;
+    }
+  }
+  if (!have_file)
+    return usage({"no game file", "не указан файл игры"}, "");
+  const bool iterative = options.method == Method::kIterative;
+  if (!iterative && (options.iterations || options.accuracy))
+    return usage({"--iterations and --accuracy are for --method iterative",
+                  "--iterations и --accuracy - только для --method iterative"},
+                 options.iterations ? "--iterations" : "--accuracy");
+  if (iterative &&
+      options.iterations.has_value() == options.accuracy.has_value())
+    return usage({"--method iterative takes --iterations N or --accuracy E",
+                  "--method iterative требует --iterations N или --accuracy E"},
+                 "iterative");
+  return std::nullopt;
+}
+
+// Writes a result file whole, replacing an earlier one only when complete.
+void WriteResult(std::string_view name, const std::vector<std::string>& lines) {
+  TextWriter file(name);
+  for (const std::string& line : lines)
+    file.WriteLine(line);
+  file.Commit();
+}
+
+std::vector<std::string> LinesOfBytes(const std::string& bytes) {
+  TextReader reader = TextReader::FromBytes(bytes);
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.ReadLine(line, bytes.size() + 1))
+    lines.push_back(line);
+  return lines;
+}
+
+std::string Fixed4(long double value) {
+  return FormatFixed(value, 0, 4);
+}
+
+std::string StrategyText(const std::vector<long double>& p) {
+  std::string text = "(";
+  for (std::size_t k = 0; k < p.size(); ++k)
+    text += (k ? "; " : "") + Fixed4(p[k]);
+  return text + ")";
+}
+
+int SolveByMethod(CommandIo& io,
+                  const SolveOptions& options,
+                  const GameMatrix& game) {
+  switch (options.method) {
+    case Method::kAnalytic: {
+      const AnalyticSolution s = SolveAnalytic(game);
+      WriteResult(kAnalyticResultFile, LinesOfBytes(AnalyticFileBytes(s)));
+      if (s.size_warning)
+        io.out
+            << Cp866ToUtf8(
+                   "Игра больше 2 x 2: в расчете участвуют первые четыре элемента."_cp)
+            << "\n";
+      if (s.zero_divisor) {
+        io.out << Cp866ToUtf8("При вычислении произойдет деление на 0..."_cp)
+               << "\n";
+        return 0;
+      }
+      PrintTrimmed(io, AnalyticScreenLines(s));
+      return 0;
+    }
+    case Method::kIterative: {
+      const IterativeSolution s =
+          options.iterations ? IterateByCount(game, *options.iterations)
+                             : IterateByAccuracy(game, *options.accuracy);
+      WriteResult(IterativeResultFile(s.mode),
+                  LinesOfBytes(IterativeFileBytes(game, s)));
+      PrintTrimmed(io, IterativeScreenLines(s));
+      return 0;
+    }
+    case Method::kSimplex: {
+      const SimplexSolution s = SolveGameBySimplex(game);
+      WriteResult(kSimplexResultFile, s.protocol);
+      if (game.RowCount() > 0 && game.ColumnCount() > 0) {
+        const SimplexAnswer answer = GameAnswer(s);
+        io.out << Cp866ToUtf8("Цена игры: v - сдвиг = "_cp) << Fixed4(s.value)
+               << " - " << Fixed4(s.shift) << " = " << Fixed4(answer.value)
+               << "\n";
+        io.out << Cp866ToUtf8("Стратегия 1-го игрока: "_cp)
+               << (answer.first.empty() ? Cp866ToUtf8("любая"_cp)
+                                        : StrategyText(answer.first))
+               << "\n";
+        io.out << Cp866ToUtf8("Стратегия 2-го игрока: "_cp)
+               << StrategyText(answer.second) << "\n";
+      }
+      io.out << Cp866ToUtf8("Протокол решения записан в файл "_cp)
+             << kSimplexResultFile << "\n";
+      return 0;
+    }
+    case Method::kGraphical: {
+      const GraphicalSolution s = SolveGameGraphically(game);
+      if (s.kind == GraphicalCase::kRefused)
+        return FailOnFile(
+            io, options.file,
+            {"the graphical method takes 2 x n and m x 2 games only",
+             "графический метод решает только игры 2 x n и m x 2"});
+      WriteResult(kGraphicalResultFile, GraphicalFileLines(s));
+      PrintTrimmed(io, GraphicalSummaryLines(s, 78));
+      return 0;
+    }
+    case Method::kExact:
+      break;
+  }
+  return 0;
+}
+
+// Of the game files present, the one the result files were computed for:
+// the one most of them echo (the matrix game first on a tie).
+std::optional<std::string_view> ChooseGameFile(
+    const std::vector<ResultFileText>& files,
+    const std::vector<std::pair<std::string_view, ExactGame>>& games) {
+  std::optional<std::string_view> best;
+  int best_matches = -1;
+  for (const auto& [name, game] : games) {
+    int matches = 0;
+    if (game.rows > 0 && game.columns > 0) {
+      const ExactSolution solution = SolveExactly(game);
+      for (const ResultFileText& file : files) {
+        const FileVerdict v = CheckResultFile(game, solution, file);
+        if (v.verdict != Verdict::kOtherGame &&
+            v.verdict != Verdict::kNotChecked)
+          ++matches;
+      }
+    }
+    if (matches > best_matches) {
+      best = name;
+      best_matches = matches;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+int RunSolveCommand(std::span<const std::string_view> args, CommandIo& io) {
+  SolveOptions options;
+  if (const auto code = ParseSolveOptions(args, io, options))
+    return *code;
+  const std::filesystem::path path(options.file);
+  InFolder folder(path.parent_path());
+  if (!folder.entered())
+    return FailOnFile(io, options.file, kNoSuchFile);
+  const std::string name = path.filename().string();
+  GameMatrix game;
+  ExactGame exact;
+  const HeaderNumbers header = options.method == Method::kIterative
+                                   ? HeaderNumbers::kWholeFirstAndThird
+                                   : HeaderNumbers::kReals;
+  if (const auto code = ReadGame(io, name, options.file, header, game, exact))
+    return *code;
+  try {
+    if (options.method != Method::kExact)
+      return SolveByMethod(io, options, game);
+    Print(io, ExactSolutionLines(name, exact));
+  } catch (const RunError& error) {
+    return FailOnRunError(io, error, name, options.file);
+  }
+  return 0;
+}
+
+int RunCheckCommand(std::span<const std::string_view> args, CommandIo& io) {
+  if (args.size() > 1 || (!args.empty() && args[0].starts_with("-")))
+    return Fail(io, std::string(Say(io, {"usage: matgame check [DIR]",
+                                         "использование: matgame check "
+                                         "[ПАПКА]"})));
+  const std::string_view dir = args.empty() ? "." : args[0];
+  std::error_code error;
+  if (!std::filesystem::is_directory(std::filesystem::path(dir), error))
+    return FailOnFile(io, dir, {"no such folder", "нет такой папки"});
+  InFolder folder{std::filesystem::path(dir)};
+  if (!folder.entered())
+    return FailOnFile(io, dir,
+                      {"cannot enter the folder", "нет доступа к папке"});
+
+  std::vector<std::pair<std::string_view, ExactGame>> games;
+  for (std::string_view name : {kMatrixGameReadName, kFormulaGameFile}) {
+    if (!FileExists(name))
+      continue;
+    GameMatrix game;
+    ExactGame exact;
+    const std::string shown =
+        (std::filesystem::path(dir) / ResolveFileName(name)).string();
+    if (const auto code =
+            ReadGame(io, name, shown, HeaderNumbers::kReals, game, exact))
+      return *code;
+    games.emplace_back(name, exact);
+  }
+  if (games.empty())
+    return FailOnFile(io, dir,
+                      {"no game file (dannie.txt or danform.txt)",
+                       "нет файла игры (dannie.txt или danform.txt)"});
+  try {
+    const std::vector<ResultFileText> files = ReadResultFiles();
+    const std::string_view chosen = *ChooseGameFile(files, games);
+    for (const auto& [name, game] : games) {
+      if (name != chosen)
+        continue;
+      const CheckReport report = CheckSolution(name, game, files);
+      Print(io, report.lines);
+      return report.all_right ? 0 : kWrongResultCode;
+    }
+  } catch (const RunError& run_error) {
+    return FailOnRunError(io, run_error, "", dir);
+  }
+  return 0;
+}
+
+}  // namespace matgame
