@@ -43,7 +43,13 @@ inline constexpr std::string_view kSimplexScratchFile = "f.txt";
 inline constexpr std::string_view kGraphicalResultFile = "graf.txt";
 // The exact check of the result files.
 inline constexpr std::string_view kCheckReportFile = "proverka.txt";
-// The title page's template, a program text: no title page may take its name.
+// The texts that come with the program (found in the current folder first,
+// then in the program's data folder): the help texts, the report's main
+// part, and the title page's template. No title page may take their names.
+inline constexpr std::string_view kLabWorkText = "d1.txt";
+inline constexpr std::string_view kSubjectHelpText = "d2.txt";
+inline constexpr std::string_view kReportText = "d3.txt";
+inline constexpr std::string_view kSystemHelpText = "d4.txt";
 inline constexpr std::string_view kTitlePageTemplate = "tit.txt";
 
 // The answer of the data-source chooser.

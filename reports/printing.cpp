@@ -100,7 +100,7 @@ void PrintMainPart(Console& console) {
   ShowTitle(console, 1, kMainPartTitle);
   ClearWorkArea(console);
   if (AskToPrint(console) == PrintAnswer::kYes) {
-    std::optional<TextReader> text = OpenProgramText("d3.txt");
+    std::optional<TextReader> text = OpenProgramText(kReportText);
     if (!text)
       ThrowRunError(kFileNotFound, "PrintMainPart");
     PrintCopy(console, *text, 10);

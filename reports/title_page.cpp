@@ -48,8 +48,8 @@ constexpr std::string_view kIsGameFileMessage =
 constexpr std::string_view kIsProgramTextMessage =
     "Это имя текста программы, нужно другое имя"_cp;
 // The texts that come with the program, besides the template.
-constexpr std::string_view kProgramTexts[] = {"d1.txt", "d2.txt", "d3.txt",
-                                              "d4.txt"};
+constexpr std::string_view kProgramTexts[] = {kLabWorkText, kSubjectHelpText,
+                                              kReportText, kSystemHelpText};
 
 constexpr int kPromptColumn = 15;
 constexpr int kFileNameRow = 3;
