@@ -102,7 +102,9 @@ void PrintMainPart(Console& console) {
   if (AskToPrint(console) == PrintAnswer::kYes) {
     std::optional<TextReader> text = OpenProgramText(kReportText);
     if (!text)
-      ThrowRunError(kFileNotFound, "PrintMainPart");
+      ThrowRunError(kFileNotFound, "PrintMainPart",
+                    std::string("Нет текста основной части отчёта: "_cp) +
+                        std::string(kReportText));
     PrintCopy(console, *text, 10);
   }
   ShowReturnBox(console);

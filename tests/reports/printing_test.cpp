@@ -167,8 +167,11 @@ TEST_F(PrintMainPartTest, MissingTextWithNReturnsNormally) {
 }
 
 TEST_F(PrintMainPartTest, MissingTextWithYStopsWithError2) {
-  backend.Type("Y  ");
+  backend.Type("Y");
   EXPECT_EQ(ErrorCodeOf([&] { PrintMainPart(console); }), 2);
+  backend.Type("Y");
+  EXPECT_EQ(ErrorReasonOf([&] { PrintMainPart(console); }),
+            "Нет текста основной части отчёта: d3.txt");
   EXPECT_TRUE(printer.jobs().empty());
 }
 
