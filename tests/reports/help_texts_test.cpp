@@ -443,8 +443,8 @@ struct Variant {
   int number;
   std::vector<std::vector<long double>> rows;  // a matrix variant
   const char* formula = nullptr;               // or a formula variant
-  std::function<long double(long double, long double)> meant;
-  std::vector<long double> x, y;
+  std::function<long double(long double, long double)> meant = {};
+  std::vector<long double> x = {}, y = {};
 };
 
 std::string List(const std::vector<long double>& values) {
@@ -562,7 +562,7 @@ TEST(VariantsTest, EveryVariantIsQuotedAndHasNoSaddlePoint) {
         << "variant " << v.number << " has a saddle point";
   }
   // The two the text sends to the graphical method are 2 x n and m x 2.
-  for (int k : {3, 4}) {
+  for (std::size_t k : {3u, 4u}) {
     const GraphicalSolution s = SolveGameGraphically(VariantGame(variants[k]));
     EXPECT_EQ(s.active.size(), 2u) << variants[k].number;
   }
