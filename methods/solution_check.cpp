@@ -600,9 +600,11 @@ std::string NumberList(const std::vector<int>& places) {
 void AppendGame(std::vector<std::string>& lines,
                 std::string_view data_file,
                 const ExactGame& game) {
-  lines.push_back(std::string(" Файл данных: "_cp) + std::string(data_file) +
-                  std::string(", игра "_cp) + std::to_string(game.rows) +
-                  " x " + std::to_string(game.columns));
+  AppendWrapped(lines,
+                std::string(" Файл данных: "_cp) + std::string(data_file) +
+                    std::string(", игра "_cp) + std::to_string(game.rows) +
+                    " x " + std::to_string(game.columns),
+                3);
   constexpr int kPerLine = 9;
   for (int from = 1; from <= game.columns; from += kPerLine) {
     const int to = std::min(game.columns, from + kPerLine - 1);
@@ -632,16 +634,19 @@ void AppendStrategy(std::vector<std::string>& lines,
 }
 
 void AppendSolution(std::vector<std::string>& lines, const ExactSolution& s) {
-  lines.push_back(std::string(" Нижняя цена игры  "_cp) +
-                  FractionText(s.lower) +
-                  (s.lower_rows.size() > 1 ? std::string(" (строки "_cp)
-                                           : std::string(" (строка "_cp)) +
-                  NumberList(s.lower_rows) + ")");
-  lines.push_back(std::string(" Верхняя цена игры "_cp) +
-                  FractionText(s.upper) +
-                  (s.upper_columns.size() > 1 ? std::string(" (столбцы "_cp)
-                                              : std::string(" (столбец "_cp)) +
-                  NumberList(s.upper_columns) + ")");
+  AppendWrapped(lines,
+                std::string(" Нижняя цена игры  "_cp) + FractionText(s.lower) +
+                    (s.lower_rows.size() > 1 ? std::string(" (строки "_cp)
+                                             : std::string(" (строка "_cp)) +
+                    NumberList(s.lower_rows) + ")",
+                3);
+  AppendWrapped(
+      lines,
+      std::string(" Верхняя цена игры "_cp) + FractionText(s.upper) +
+          (s.upper_columns.size() > 1 ? std::string(" (столбцы "_cp)
+                                      : std::string(" (столбец "_cp)) +
+          NumberList(s.upper_columns) + ")",
+      3);
   if (s.saddle_points.empty()) {
     lines.push_back(std::string(" Седловой точки нет"_cp));
   } else {
@@ -783,7 +788,7 @@ CheckReport CheckSolution(std::string_view data_file,
                   FixedWidth("Разница"_cp, 9) + "  " + std::string("Вывод"_cp));
   for (const ResultFileText& file : files) {
     FileVerdict verdict = CheckResultFile(game, solution, file);
-    lines.push_back(VerdictLine(verdict, solution.value));
+    AppendWrapped(lines, VerdictLine(verdict, solution.value), 13);
     for (const std::string& reason : verdict.reasons)
       AppendWrapped(lines, "     " + reason, 7);
     if (verdict.verdict == Verdict::kWrong ||

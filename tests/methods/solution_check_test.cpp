@@ -299,6 +299,19 @@ TEST_F(SolutionCheckTest, LongLinesAreWrappedWithinTheReportWidth) {
   }
   EXPECT_TRUE(wrapped);
   EXPECT_EQ(Cp866ToUtf8(report.lines[3]), " Столбцы 1-9:");
+
+  // A value written with many decimals makes long lower and upper values
+  // and a wide verdict line.
+  TextReader reader = TextReader::FromBytes(
+      " 0 2 0 2 0." + std::string(60, '2') + " -1 1e30 1");
+  ExactGame long_values;
+  ASSERT_EQ(ReadExactGame(reader, long_values), ExactGameStatus::kOk);
+  const CheckReport wide = CheckSolution(
+      "dannie.txt", long_values,
+      {Edited(Analytic(kExample), "   Цена игры V=", "   Цена игры V= 1e29")});
+  ASSERT_EQ(wide.verdicts.size(), 1u);
+  for (const std::string& line : wide.lines)
+    EXPECT_LE(line.size(), 78u) << Cp866ToUtf8(line);
 }
 
 TEST_F(SolutionCheckTest, FolderWithoutResultsOrAnEmptyGame) {
