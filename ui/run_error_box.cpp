@@ -78,6 +78,9 @@ void ShowRunErrorBox(Console& console, const RunError& error) {
   const int x1 = (Screen::kWidth - width) / 2 + 1;
   const int y1 = (Screen::kHeight - height) / 2 + 1;
   const BoxColors& c = kWarningBox;
+  // The action may have stopped half way through drawing (a chooser just
+  // closed, a field half typed): the box stands on a clean work area.
+  ClearWorkArea(console);
   OpenShadowBox(console, x1, y1, x1 + width - 1, y1 + height - 1, c.background,
                 c.color, c.frame_attr);
   int y = 1;
