@@ -19,15 +19,18 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "teaching program for two-person zero-sum matrix games
 A text-mode program on an 80x25 screen for the laboratory work on matrix
 games: enter a payoff matrix or compute it by a formula, remove dominated
-rows and columns, solve the game by the 2x2 formulas, by fictitious play and
-by the simplex method with its whole protocol, view and print the results
+rows and columns, solve the game by the 2x2 formulas, by fictitious play, by
+the simplex method with its whole protocol and, for 2 x n and m x 2 games,
+by the graphical method with its picture, check a solution exactly in
+rational numbers, view and print the results
 and make the title page of the report. Every step leaves a text file in
 code page 866 in the working folder.
 .
 Учебная программа по матричным играм двух лиц с нулевой суммой для
 лабораторной работы: ввод платёжной матрицы или её расчёт по формуле,
 сокращение доминируемых строк и столбцов, решение аналитическим,
-итеративным и симплекс-методом с протоколом, просмотр и печать результатов,
+итеративным, симплекс-методом с протоколом и графическим методом для игр
+2 x n и m x 2, точная проверка решения, просмотр и печать результатов,
 титульный лист отчёта.")
 # The package test packages the test build as it stands, while other tests
 # run: its install step must not build the tree first.
