@@ -213,6 +213,9 @@ def test_small_terminal_shows_notice_until_resized(s):
                x=1, y=2)
     s.wait_for("(70x20)", x=1, y=3)
     s.type("z")  # not seen by the user: not taken
+    # The key must reach the program while the notice still shows; a resize
+    # right behind it can overtake it on a loaded machine.
+    time.sleep(1.0)
     s.resize(80, 25)
     s.wait_for("KEY PROBE", x=1, y=1)
     s.wait_gone("80x25")
