@@ -1,6 +1,7 @@
 #include "methods/iterative.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "rt/cp866.h"
 #include "rt/number_text.h"
@@ -15,16 +16,30 @@ std::string Whole(int n) {
   return FormatFixed(n, 0, 0);
 }
 
-// The work matrix: zeros, then the game's cells as stored reals.
-IterativeSolution StartFrom(const GameMatrix& game, IterationMode mode) {
+// The work matrix: zeros, then the game's cells as stored reals; whether
+// `iterations` rounds can only make whole sums a 48-bit real holds.
+IterativeSolution StartFrom(const GameMatrix& game,
+                            IterationMode mode,
+                            int iterations) {
   IterativeSolution s;
   s.mode = mode;
   s.rows = game.RowCount();
   s.columns = game.ColumnCount();
+  bool whole = true;
+  long double largest = 0;
   for (int i = 1; i <= s.rows; ++i)
-    for (int j = 1; j <= s.columns; ++j)
+    for (int j = 1; j <= s.columns; ++j) {
       s.a[i][j] = ToReal48(game.a[i][j]);
+      whole = whole && s.a[i][j] == std::trunc(s.a[i][j]);
+      largest = std::max(largest, std::fabs(s.a[i][j]));
+    }
+  s.whole_sums = whole && largest * std::max(iterations, 1) < 0x1p39L;
   return s;
+}
+
+// A sum as stored: exact already when the sums are whole (see whole_sums).
+long double StoredSum(const IterativeSolution& s, long double sum) {
+  return s.whole_sums ? sum : ToReal48(sum);
 }
 
 // One round of fictitious play: row `row` is played, the column player
@@ -33,7 +48,7 @@ IterativeSolution StartFrom(const GameMatrix& game, IterationMode mode) {
 int Iterate(IterativeSolution& s, int row) {
   const int k = ++s.iterations;
   for (int j = 1; j <= s.columns; ++j)
-    s.column_sums[j] = ToReal48(s.column_sums[j] + s.a[row][j]);
+    s.column_sums[j] = StoredSum(s, s.column_sums[j] + s.a[row][j]);
   // First column on a tie; without columns column 1 stands in (all zero).
   int q = 1;
   long double minimum = s.column_sums[1];
@@ -45,7 +60,7 @@ int Iterate(IterativeSolution& s, int row) {
   }
   ++s.column_counts[q];
   for (int i = 1; i <= s.rows; ++i)
-    s.row_sums[i] = ToReal48(s.row_sums[i] + s.a[i][q]);
+    s.row_sums[i] = StoredSum(s, s.row_sums[i] + s.a[i][q]);
   int p = 1;
   long double maximum = s.row_sums[1];
   for (int i = 2; i <= s.rows; ++i) {
@@ -107,7 +122,7 @@ std::string_view IterativeResultFile(IterationMode mode) {
 }
 
 IterativeSolution IterateByCount(const GameMatrix& game, int count) {
-  IterativeSolution s = StartFrom(game, IterationMode::ByCount);
+  IterativeSolution s = StartFrom(game, IterationMode::ByCount, count);
   int row = 1;
   for (int k = 1; k <= count; ++k)
     row = Iterate(s, row);
@@ -117,7 +132,8 @@ IterativeSolution IterateByCount(const GameMatrix& game, int count) {
 
 IterativeSolution IterateByAccuracy(const GameMatrix& game,
                                     long double accuracy) {
-  IterativeSolution s = StartFrom(game, IterationMode::ByAccuracy);
+  IterativeSolution s =
+      StartFrom(game, IterationMode::ByAccuracy, kMaxAccuracyIterations);
   int row = 1;
   s.spread = 10;
   while (s.spread > accuracy && s.iterations < kMaxAccuracyIterations) {

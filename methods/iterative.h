@@ -36,6 +36,10 @@ struct IterativeSolution {
   // The work matrix: the game's values as 48-bit reals, zeros elsewhere.
   long double a[kSize][kSize] = {};
   int iterations = 0;
+  // Every cell a whole number and every sum the run can reach below 2^39:
+  // the sums are then whole numbers that a 48-bit real holds exactly, and
+  // storing them needs no rounding.
+  bool whole_sums = false;
   long double column_sums[kSize] = {};
   long double row_sums[kSize] = {};
   int row_counts[kSize] = {};

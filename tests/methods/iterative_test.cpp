@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "rt/real48.h"
 #include "tests/support/game_rows.h"
 #include "tests/support/lp_oracle.h"
 #include "tests/support/result_file.h"
@@ -374,6 +375,82 @@ TEST(IterOracle, BoundsBracketTheLpValue) {
     }
     EXPECT_EQ(by_count.iterations, n);
   }
+}
+
+}  // namespace
+}  // namespace matgame
+
+namespace matgame {
+namespace {
+
+// The rule with every sum stored as a 48-bit real, as the method is
+// defined; the method skips the rounding when the sums can only be whole
+// numbers below 2^39, and must give the very same bits.
+IterativeSolution RoundedEveryTime(const GameMatrix& game, int count) {
+  IterativeSolution s;
+  s.rows = game.RowCount();
+  s.columns = game.ColumnCount();
+  for (int i = 1; i <= s.rows; ++i)
+    for (int j = 1; j <= s.columns; ++j)
+      s.a[i][j] = ToReal48(game.a[i][j]);
+  int row = 1;
+  for (int k = 1; k <= count; ++k) {
+    for (int j = 1; j <= s.columns; ++j)
+      s.column_sums[j] = ToReal48(s.column_sums[j] + s.a[row][j]);
+    int q = 1;
+    for (int j = 2; j <= s.columns; ++j)
+      if (s.column_sums[j] < s.column_sums[q])
+        q = j;
+    ++s.column_counts[q];
+    for (int i = 1; i <= s.rows; ++i)
+      s.row_sums[i] = ToReal48(s.row_sums[i] + s.a[i][q]);
+    row = 1;
+    for (int i = 2; i <= s.rows; ++i)
+      if (s.row_sums[i] > s.row_sums[row])
+        row = i;
+    ++s.row_counts[row];
+  }
+  return s;
+}
+
+TEST(IterByCount, WholeSumsNeedNoRoundingAndGiveTheSameBits) {
+  std::mt19937 random(20261223);
+  struct Case {
+    long double largest;  // elements are whole numbers up to this
+    int count;
+    bool whole_sums;
+  } cases[] = {
+      {9, 999, true},
+      {100000, 999, true},
+      // 999 * 6e8 passes 2^39: the sums are rounded as stored reals.
+      {600000000, 999, false},
+  };
+  for (const Case& c : cases) {
+    for (int trial = 0; trial < 20; ++trial) {
+      std::uniform_int_distribution<long long> value(
+          -static_cast<long long>(c.largest),
+          static_cast<long long>(c.largest));
+      testing::Rows rows(12, std::vector<long double>(12));
+      for (auto& r : rows)
+        for (long double& v : r)
+          v = static_cast<long double>(value(random));
+      rows[0][0] = c.largest;
+      const GameMatrix game = MakeGame(rows);
+      const IterativeSolution fast = IterateByCount(game, c.count);
+      const IterativeSolution rule = RoundedEveryTime(game, c.count);
+      EXPECT_EQ(fast.whole_sums, c.whole_sums);
+      for (int j = 1; j <= 12; ++j) {
+        EXPECT_EQ(fast.column_sums[j], rule.column_sums[j]);
+        EXPECT_EQ(fast.column_counts[j], rule.column_counts[j]);
+      }
+      for (int i = 1; i <= 12; ++i) {
+        EXPECT_EQ(fast.row_sums[i], rule.row_sums[i]);
+        EXPECT_EQ(fast.row_counts[i], rule.row_counts[i]);
+      }
+    }
+  }
+  // A single fraction anywhere and the sums are rounded.
+  EXPECT_FALSE(IterateByCount(MakeGame({{1, 2}, {3, 4.5L}}), 10).whole_sums);
 }
 
 }  // namespace
