@@ -667,6 +667,10 @@ void AppendSolution(std::vector<std::string>& lines, const ExactSolution& s) {
 
 std::string VerdictLine(const FileVerdict& f, const mpq_class& exact) {
   std::string line = Padded(" " + f.name, 13);
+  // Nothing to compare: the verdict and its reason in one.
+  if (f.verdict == Verdict::kNotChecked)
+    return line + VerdictText(f) +
+           (f.reasons.empty() ? std::string() : ": " + f.reasons.front());
   if (f.value) {
     line += FixedText(*f.value, 10, 6) + " " + FixedText(exact, 10, 6) + " " +
             FixedText(abs(*f.value - exact), 9, 6);
@@ -789,16 +793,22 @@ CheckReport CheckSolution(std::string_view data_file,
   for (const ResultFileText& file : files) {
     FileVerdict verdict = CheckResultFile(game, solution, file);
     AppendWrapped(lines, VerdictLine(verdict, solution.value), 13);
-    for (const std::string& reason : verdict.reasons)
-      AppendWrapped(lines, "     " + reason, 7);
+    if (verdict.verdict != Verdict::kNotChecked)
+      for (const std::string& reason : verdict.reasons)
+        AppendWrapped(lines, "     " + reason, 7);
     if (verdict.verdict == Verdict::kWrong ||
         verdict.verdict == Verdict::kOtherGame)
       report.all_right = false;
     report.verdicts.push_back(std::move(verdict));
   }
   lines.push_back("");
+  const bool none_checked = std::all_of(
+      report.verdicts.begin(), report.verdicts.end(),
+      [](const FileVerdict& v) { return v.verdict == Verdict::kNotChecked; });
   lines.push_back(
-      report.all_right
+      none_checked
+          ? std::string(" Итог: ни один файл результатов не проверен."_cp)
+      : report.all_right
           ? std::string(" Итог: все проверенные результаты верны."_cp)
           : std::string(" Итог: есть неверные результаты."_cp));
   return report;

@@ -314,6 +314,24 @@ TEST_F(SolutionCheckTest, LongLinesAreWrappedWithinTheReportWidth) {
     EXPECT_LE(line.size(), 78u) << Cp866ToUtf8(line);
 }
 
+TEST_F(SolutionCheckTest, AFileNotCheckedSaysWhyOnItsLine) {
+  const GameMatrix zero_divisor = MakeGame({{1, 2}, {3, 4}});
+  const CheckReport report = CheckSolution(
+      "dannie.txt", Exact(zero_divisor),
+      {Analytic(zero_divisor),
+       {"iter.txt", IterativeHeadLines(zero_divisor, IterationMode::ByCount)}});
+  EXPECT_TRUE(report.all_right);
+  const std::vector<std::string> tail(report.lines.end() - 4,
+                                      report.lines.end());
+  std::vector<std::string> shown;
+  for (const std::string& line : tail)
+    shown.push_back(Cp866ToUtf8(line));
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       " 2x2.txt     не проверено: в файле нет матрицы",
+                       " iter.txt    не проверено: в файле нет результата", "",
+                       " Итог: ни один файл результатов не проверен."}));
+}
+
 TEST_F(SolutionCheckTest, FolderWithoutResultsOrAnEmptyGame) {
   CheckReport none = CheckSolution("dannie.txt", Exact(kExample), {});
   EXPECT_TRUE(none.all_right);
