@@ -11,7 +11,6 @@ namespace matgame {
 
 namespace {
 
-
 std::string Cat(std::initializer_list<std::string_view> parts) {
   std::string text;
   for (std::string_view part : parts)

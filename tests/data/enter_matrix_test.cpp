@@ -174,8 +174,7 @@ TEST_F(EnterMatrixTest, DecimalCommaIsTakenAndTheFileKeepsThePoint) {
   backend.Type("1\r2\rY0,5\r-1,25\rY ");
   EnterMatrix(console);
   EXPECT_EQ(backend.KeysLeft(), 0u);
-  EXPECT_EQ(ReadBytes("Dannie.txt"),
-            " 0  1  0  2 \r\n   0.500   -1.250 \r\n");
+  EXPECT_EQ(ReadBytes("Dannie.txt"), " 0  1  0  2 \r\n   0.500   -1.250 \r\n");
 }
 
 TEST_F(EnterMatrixTest, ZeroCounts) {
