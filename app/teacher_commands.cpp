@@ -291,7 +291,10 @@ int SolveByMethod(CommandIo& io,
     case Method::kSimplex: {
       const SimplexSolution s = SolveGameBySimplex(game);
       WriteResult(kSimplexResultFile, s.protocol);
-      if (game.RowCount() > 0 && game.ColumnCount() > 0) {
+      if (s.end == SimplexEnd::kPivotLimit) {
+        io.out << Cp866ToUtf8("Решение не найдено за "_cp) << kMaxSimplexPivots
+               << Cp866ToUtf8(" итераций (ошибки округления)."_cp) << "\n";
+      } else if (game.RowCount() > 0 && game.ColumnCount() > 0) {
         const SimplexAnswer answer = GameAnswer(s);
         io.out << Cp866ToUtf8("Цена игры: v - сдвиг = "_cp) << Fixed4(s.value)
                << " - " << Fixed4(s.shift) << " = " << Fixed4(answer.value)

@@ -48,7 +48,14 @@ void ShowAnswer(Console& console,
                 const SimplexAnswer& answer,
                 const SimplexSolution& solution) {
   Screen& screen = console.screen();
-  if (game.RowCount() > 0 && game.ColumnCount() > 0) {
+  if (solution.end == SimplexEnd::kPivotLimit) {
+    screen.WriteAt(1, kValueRow,
+                   std::string("  Решение не найдено за "_cp) +
+                       std::to_string(kMaxSimplexPivots) +
+                       std::string(" итераций (ошибки округления)."_cp));
+    screen.WriteAt(1, kFirstPlayerRow,
+                   "  Решите игру другим методом или проверьте решение."_cp);
+  } else if (game.RowCount() > 0 && game.ColumnCount() > 0) {
     screen.WriteAt(1, kValueRow,
                    std::string("  Цена игры: v - сдвиг = "_cp) +
                        FormatFixed(solution.value, 0, 4) + " - " +

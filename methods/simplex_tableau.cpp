@@ -170,6 +170,13 @@ SimplexEnd RunSimplexPivots(SimplexTableau& t,
     const int column = ChooseEnteringColumn(t);
     if (column == 0)
       return SimplexEnd::kOptimal;
+    if (t.iteration >= kMaxSimplexPivots) {
+      lines.push_back(std::string("Решение не найдено за "_cp) +
+                      Whole(kMaxSimplexPivots) +
+                      std::string(" итераций: таблицы повторяются из-за "
+                                  "ошибок округления"_cp));
+      return SimplexEnd::kPivotLimit;
+    }
     const int row = ChooseLeavingRow(t, column);
     if (row == 0) {
       lines.emplace_back("Переменная \"s\" не имеет ограничений"_cp);
@@ -305,7 +312,7 @@ SimplexSolution SolveGameBySimplex(const GameMatrix& game) {
 
   // Unbounded means a column of the shifted game pays nothing against every
   // row, so the shifted game is worth 0; 1 / Z would be a wrong value.
-  s.value = (s.end == SimplexEnd::kUnbounded || z == 0) ? 0 : std::fabs(1 / z);
+  s.value = (s.end != SimplexEnd::kOptimal || z == 0) ? 0 : std::fabs(1 / z);
   lines.push_back(std::string("Цена игры v = "_cp) +
                   FormatFloating(s.value, 23));
 

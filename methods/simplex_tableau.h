@@ -51,7 +51,12 @@ int ChooseLeavingRow(const SimplexTableau& t, int column);
 // Pivots on cell (row, column) and makes `column` basic in `row`.
 void Pivot(SimplexTableau& t, int row, int column);
 
-enum class SimplexEnd { kOptimal, kUnbounded };
+// How the pivoting ended: at the optimum, at a column with no row to leave,
+// or at the pivot limit (rounding can keep the tables turning for tens of
+// thousands of pivots and a protocol of hundreds of megabytes; a game of
+// 12 x 12 needs a few dozen).
+enum class SimplexEnd { kOptimal, kUnbounded, kPivotLimit };
+inline constexpr int kMaxSimplexPivots = 200;
 
 // Appends a tableau block (an empty line, the header, the constraint rows
 // and the Z row) to the protocol lines.

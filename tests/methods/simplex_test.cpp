@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/game_file.h"
 #include "methods/simplex_tableau.h"
 #include "rt/cp866.h"
 #include "rt/real48.h"
@@ -610,6 +611,65 @@ TEST(SimplexCycling, RepeatedBasisSwitchesToBlandAndEnds) {
   EXPECT_NEAR(static_cast<double>(t.cell[4][0]), 1.25, 1e-9);
   EXPECT_GT(t.iteration, 6);
   EXPECT_LT(t.iteration, 20);
+}
+
+}  // namespace
+}  // namespace matgame
+
+namespace matgame {
+namespace {
+
+// A game the solvers' fuzzer found: with payoffs from 0.5 to 3e28 the
+// rounding keeps the tables turning (32 809 pivots and a protocol of some
+// 150 MB before the limit); the method stops at its limit, says so and
+// states no value.
+TEST(SimplexPivotLimit, RoundingThatKeepsTheTablesTurningStopsAtTheLimit) {
+  testing::TempDir dir;  // the scratch file f.txt
+  const std::string bytes =
+      " 0 12  0 12 \r\n"
+      "   2.500   -2.000   -6.500    2.500   -5.500   -0.500   -4.500    0.500 "
+      "   5.500   -3.500    0.500 2500.000 \r\n"
+      "328615082666667000000000.000 32861082088150800000000000000.000 "
+      "328610280883.000 666666660.000 32861508266666.000    2.000 "
+      "666666660.000 3286150826666670000000.000 328610820883.000 666666660.000 "
+      "2391868802353760000.000 314305410441775.000 \r\n"
+      "   0.000  300.000   -4.500    0.500    4.500   -3.500    0.000   -2.500 "
+      "   2.500   -5.500    9.000    2.000 \r\n"
+      "666666660.000 32861508266666.000   -5.500   -6.500   -1.500    3.500    "
+      "1.000    2.000    5.000    9.000    2.000    5.000 \r\n"
+      "   9.000    2.000 666666660.000 3286150826666670000000.000 "
+      "328610820883.000 666666660.000 32861508266666.000    2.000 "
+      "666666660.000 3286150826666600000.000 328610820883.000 666666666660.000 "
+      "\r\n"
+      "2386150826666.000 666666660.000 65723016533332.000   -5.500    0.000    "
+      "0.000    0.000    0.000    0.000    0.000    0.000    0.000 \r\n"
+      "   0.000    0.000    0.000    0.000    0.000    0.000    0.000    0.000 "
+      "   0.000    0.000    0.000    0.000 \r\n"
+      "   0.000    0.000    0.000    0.000    0.000    0.000    0.000    0.000 "
+      "   0.000    0.000    0.000    0.000 \r\n"
+      "   0.000    0.000    0.000    0.000    0.000    0.000    0.000    0.000 "
+      "   0.000    0.000    0.000    0.000 \r\n"
+      "   0.000    0.000    0.000    0.000    0.000    0.000    0.000    0.000 "
+      "   0.000    0.000    0.000    0.000 \r\n"
+      "   0.000    0.000    0.000    0.000    0.000    0.000    0.000    0.000 "
+      "   0.000    0.000    0.000    0.000 \r\n"
+      "   0.000    0.000    0.000    0.000    0.000    0.000    0.000    0.000 "
+      "   0.000    0.000    0.000    0.000 \r\n";
+  TextReader reader = TextReader::FromBytes(bytes);
+  const GameFileResult read = ReadGameText(reader, HeaderNumbers::kReals);
+  ASSERT_EQ(read.status, GameFileStatus::kOk);
+  const SimplexSolution s = SolveGameBySimplex(read.game);
+  EXPECT_EQ(s.end, SimplexEnd::kPivotLimit);
+  EXPECT_EQ(s.tableau.iteration, kMaxSimplexPivots);
+  EXPECT_EQ(s.value, 0);
+  const std::string limit(
+      "Решение не найдено за 200 итераций: таблицы повторяются из-за "
+      "ошибок округления"_cp);
+  EXPECT_NE(std::find(s.protocol.begin(), s.protocol.end(), limit),
+            s.protocol.end());
+  EXPECT_EQ(std::find(s.protocol.begin(), s.protocol.end(),
+                      std::string("Окончательное решение"_cp)),
+            s.protocol.end());
 }
 
 }  // namespace
