@@ -1,10 +1,12 @@
 #include "methods/solution_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
 #include "rt/cp866.h"
+#include "rt/number_text.h"
 #include "rt/text_file.h"
 
 namespace matgame {
@@ -31,6 +33,11 @@ struct Stated {
 };
 
 bool ReadStated(std::string_view token, Stated& out) {
+  // A number beyond every real is no value the program could have written:
+  // the line does not read as its layout, rather than stopping the check.
+  long double real = 0;
+  if (!ParseReal(token, real) || std::isinf(real))
+    return false;
   if (!ExactNumber(token, out.value))
     return false;
   const std::size_t point = token.find('.');

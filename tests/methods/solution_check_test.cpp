@@ -332,6 +332,22 @@ TEST_F(SolutionCheckTest, AFileNotCheckedSaysWhyOnItsLine) {
                        " Итог: ни один файл результатов не проверен."}));
 }
 
+// A number beyond every real in a hand-edited file (the check's fuzzer
+// found one) does not stop the check: the file gets its verdict.
+TEST_F(SolutionCheckTest, ANumberBeyondEveryRealIsAVerdictNotAStop) {
+  for (const char* value : {"1e5000", "-7e38000"}) {
+    SCOPED_TRACE(value);
+    const ResultFileText file =
+        Edited(Analytic(kExample),
+               "   Цена игры V=", std::string("   Цена игры V= ") + value);
+    CheckReport report;
+    ASSERT_NO_THROW(report =
+                        CheckSolution("dannie.txt", Exact(kExample), {file}));
+    ASSERT_EQ(report.verdicts.size(), 1u);
+    EXPECT_NE(report.verdicts[0].verdict, Verdict::kRight);
+  }
+}
+
 TEST_F(SolutionCheckTest, FolderWithoutResultsOrAnEmptyGame) {
   CheckReport none = CheckSolution("dannie.txt", Exact(kExample), {});
   EXPECT_TRUE(none.all_right);
