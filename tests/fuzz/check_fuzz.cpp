@@ -12,13 +12,9 @@
 #include "methods/solution_check.h"
 #include "rt/run_error.h"
 #include "rt/text_file.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
-
-void Check(bool ok) {
-  if (!ok)
-    std::abort();
-}
 
 std::vector<std::string> Lines(const std::string& bytes) {
   matgame::TextReader reader = matgame::TextReader::FromBytes(bytes);

@@ -9,15 +9,9 @@
 #include "methods/exact_solution.h"
 #include "rt/run_error.h"
 #include "rt/text_file.h"
+#include "tests/fuzz/fuzz_support.h"
 
-namespace {
-
-void Check(bool ok) {
-  if (!ok)
-    std::abort();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {

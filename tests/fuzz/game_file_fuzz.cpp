@@ -11,13 +11,9 @@
 #include "rt/real48.h"
 #include "rt/run_error.h"
 #include "rt/text_file.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
-
-void Check(bool ok) {
-  if (!ok)
-    std::abort();
-}
 
 void ReadOnce(const std::string& bytes, matgame::HeaderNumbers header) {
   using namespace matgame;

@@ -27,39 +27,15 @@
 #include "reduce/reduction_report.h"
 #include "rt/run_error.h"
 #include "rt/text_file.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
 using namespace matgame;
 
-// Names the broken invariant before the fuzzer reports the abort.
-#define Check(ok)                                                              \
-  do {                                                                         \
-    if (!(ok)) {                                                               \
-      std::fprintf(stderr, "invariant broken: %s (line %d)\n", #ok, __LINE__); \
-      std::abort();                                                            \
-    }                                                                          \
-  } while (false)
-
 bool IsStop(const RunError& error) {
   return error.code() == kInvalidNumericFormat ||
          error.code() == kFloatingPointOverflow;
-}
-
-// The simplex method writes its scratch file in the current folder.
-// A folder of its own, made anew (a crashed run leaves its folder behind,
-// and a later process could be given the same number).
-int EnterScratchFolder() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "matgame-fuzz-XXXXXX").string();
-  Check(mkdtemp(pattern.data()) != nullptr);
-  std::filesystem::current_path(pattern);
-  static const std::filesystem::path scratch = pattern;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-  });
-  return 0;
 }
 
 void CheckStrategy(const long double* p, int count) {
@@ -181,7 +157,7 @@ void Solve(const std::string& bytes,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  static const int entered = EnterScratchFolder();
+  static const int entered = fuzz::EnterScratchFolder();
   (void)entered;
   if (size < 1)
     return 0;

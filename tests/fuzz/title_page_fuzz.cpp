@@ -13,30 +13,11 @@
 
 #include "reports/title_page.h"
 #include "rt/text_file.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
 using matgame::TextReader;
-
-void Check(bool ok) {
-  if (!ok)
-    std::abort();
-}
-
-// A folder of its own, made anew (a crashed run leaves its folder behind,
-// and a later process could be given the same number).
-int EnterScratchFolder() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "matgame-fuzz-XXXXXX").string();
-  Check(mkdtemp(pattern.data()) != nullptr);
-  std::filesystem::current_path(pattern);
-  static const std::filesystem::path scratch = pattern;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-  });
-  return 0;
-}
 
 std::size_t CountLines(const std::string& bytes, std::size_t limit) {
   TextReader reader = TextReader::FromBytes(bytes);
@@ -52,7 +33,7 @@ std::size_t CountLines(const std::string& bytes, std::size_t limit) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace matgame;
-  static const int entered = EnterScratchFolder();
+  static const int entered = fuzz::EnterScratchFolder();
   (void)entered;
   if (size < 2)
     return 0;
