@@ -14,8 +14,8 @@ of the files it lists with ctest, one test each. A test:
         assert s.wait_exit() == 1            # the program's exit code
         assert s.read_file("Dannie.txt") == b"2 2\r\n..."
 
-Shared steps: wait_menu(s), leave_program(s, help_line), and the texts
-CONFIRM and CLOSING.
+Shared steps: wait_menu(s), leave_program(s, help_line), type_game(s,
+rows, columns, values), and the texts CONFIRM and CLOSING.
 
 Other inspectors: s.text_at(x, y, n), s.row(y), s.screen(), s.attr_at(x, y)
 (the DOS attribute of a cell, read back from the terminal's colours),
@@ -77,6 +77,26 @@ CLOSING = "Программа завершила работу.Нажмите л�
 def wait_menu(s):
     """Waits for the main menu's bar."""
     s.wait_for("Ввод данных", x=3, y=3)
+
+
+def type_game(s, rows, columns, values):
+    """From the matrix entry's first question to the box that ends it:
+    types the counts and the values, keeps each step with "y", and closes
+    the box with Space."""
+    s.wait_for("Введите количество строк       : ", x=11, y=6)
+    for count in (rows, columns):
+        s.type(str(count))
+        s.keys("Enter")
+    s.wait_for(CONFIRM, x=57, y=17)
+    s.type("y")
+    s.wait_for("Введите элементы матрицы    : ", x=26, y=5)
+    for value in values:
+        s.type(value)
+        s.keys("Enter")
+    s.wait_for(CONFIRM, x=57, y=17)
+    s.type("y")
+    s.wait_for("Ввод данных завершен.Нажмите любую клавишу...", x=19, y=22)
+    s.keys("Space")
 
 
 def leave_program(s, help_line=None):

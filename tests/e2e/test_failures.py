@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (CLOSING, CONFIRM, leave_program, main,  # noqa: E402
-                     session, wait_menu)
+                     session, type_game, wait_menu)
 
 GAME = b" 0  2  0  2 \r\n   3.000   -1.000 \r\n  -2.000    1.000 \r\n"
 EARLIER = "прежний результат\r\n".encode("cp866")
@@ -129,21 +129,7 @@ def test_fifo_and_device_are_refused_without_waiting(s):
 
 def enter_two_by_two(s, values):
     open_item(s, 0, 0, " Ввод данных для вычисления")
-    s.wait_for("Введите количество строк       : ", x=11, y=6)
-    s.type("2")
-    s.keys("Enter")
-    s.type("2")
-    s.keys("Enter")
-    s.wait_for(CONFIRM, x=57, y=17)
-    s.type("y")
-    s.wait_for("Введите элементы матрицы    : ", x=26, y=5)
-    for value in values:
-        s.type(value)
-        s.keys("Enter")
-    s.wait_for(CONFIRM, x=57, y=17)
-    s.type("y")
-    s.wait_for("Ввод данных завершен.Нажмите любую клавишу...")
-    s.keys("Space")
+    type_game(s, 2, 2, values)
     s.wait_for(" Выберите нужный пункт меню", x=1, y=24)
     back_to_bar(s)
 

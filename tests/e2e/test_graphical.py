@@ -5,7 +5,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (CLOSING, CONFIRM, leave_program, main,  # noqa: E402
+from harness import (CLOSING, leave_program, main, type_game,  # noqa: E402
                      wait_menu)
 
 def enter_two_by_three(s, values):
@@ -13,20 +13,7 @@ def enter_two_by_three(s, values):
     s.type("в")
     s.wait_for("Матрицей", x=8, y=6)
     s.keys("Enter")
-    s.wait_for("Введите количество строк       : ", x=11, y=6)
-    for count in ("2", "3"):
-        s.type(count)
-        s.keys("Enter")
-    s.wait_for(CONFIRM, x=57, y=17)
-    s.type("y")
-    s.wait_for("Введите элементы матрицы    : ", x=26, y=5)
-    for value in values:
-        s.type(value)
-        s.keys("Enter")
-    s.wait_for(CONFIRM, x=57, y=17)
-    s.type("y")
-    s.wait_for("Ввод данных завершен.Нажмите любую клавишу...", x=19, y=22)
-    s.keys("Space")
+    type_game(s, 2, 3, values)
     s.wait_for("Матрицей", x=8, y=6)
     s.escape()
     s.wait_gone("Матрицей")
