@@ -54,6 +54,23 @@ void PrintHelp(std::span<const Subcommand> subcommands, CommandIo& io) {
   }
 }
 
+void PrintSubcommandHelp(const Subcommand& command, CommandIo& io) {
+  const bool ru = io.russian;
+  io.out << (ru ? "Использование: matgame " : "Usage: matgame ")
+         << command.usage << "\n"
+         << (ru ? command.help_ru : command.help_en)
+         << (ru ? "  -h, --help          показать эту справку и выйти\n"
+                : "  -h, --help          print this help and exit\n");
+}
+
+bool AsksForHelp(std::span<const std::string_view> args) {
+  for (std::string_view arg : args) {
+    if (arg == "--help" || arg == "-h")
+      return true;
+  }
+  return false;
+}
+
 int UsageError(std::string_view what, std::string_view arg, CommandIo& io) {
   io.err << "matgame: " << what << " '" << arg << "'; "
          << (io.russian ? "справка: matgame --help" : "see matgame --help")
@@ -81,25 +98,66 @@ std::optional<int> RunCommandLine(std::span<const std::string_view> args,
     return UsageError(io.russian ? "неизвестный ключ" : "unknown option", first,
                       io);
   for (const Subcommand& command : subcommands) {
-    if (command.name == first)
-      return command.run(args.subspan(1), io);
+    if (command.name != first)
+      continue;
+    if (AsksForHelp(args.subspan(1))) {
+      PrintSubcommandHelp(command, io);
+      return 0;
+    }
+    return command.run(args.subspan(1), io);
   }
   return UsageError(io.russian ? "неизвестная команда" : "unknown command",
                     first, io);
 }
 
 std::span<const Subcommand> MainSubcommands() {
-  // One entry per subcommand: {name, usage, summary_en, summary_ru, run}.
+  // One entry per subcommand: {name, usage, summary_en, summary_ru, run,
+  // help_en, help_ru}; the help's option column starts at 23.
   static const std::vector<Subcommand> kSubcommands = {
       {"solve",
        "solve FILE [--method analytic|iterative|simplex|graphical] "
        "[--iterations N | --accuracy E]",
        "solve a game file exactly, or by a method writing its result file",
        "решить игру из файла точно или методом (с его файлом результатов)",
-       RunSolveCommand},
+       RunSolveCommand,
+       "Solves the game of FILE (the layout of Dannie.txt) exactly, in\n"
+       "fractions: the lower and upper values, the saddle points, the value\n"
+       "and both optimal strategies. With --method it solves the game as the\n"
+       "menu's method does and writes that method's result file beside FILE.\n"
+       "\nOptions:\n"
+       "  --method M          analytic (2x2.txt), iterative (iter.txt or\n"
+       "                      iter_toc.txt), simplex (simpl.txt) or graphical\n"
+       "                      (graf.txt, 2 x n and m x 2 games)\n"
+       "  --iterations N      fictitious play of N steps, 1 to 32767\n"
+       "  --accuracy E        fictitious play until the bounds are E apart\n"
+       "                      (0.01 or 0,01); one of the two is needed\n",
+       "Решает игру из файла FILE (в формате Dannie.txt) точно, в дробях:\n"
+       "нижняя и верхняя цены, седловые точки, цена игры и оптимальные "
+       "стратегии\n"
+       "обоих игроков. С --method решает игру, как метод из меню, и пишет\n"
+       "файл результатов этого метода рядом с FILE.\n"
+       "\nКлючи:\n"
+       "  --method M          analytic (2x2.txt), iterative (iter.txt или\n"
+       "                      iter_toc.txt), simplex (simpl.txt) или "
+       "graphical\n"
+       "                      (graf.txt, игры 2 x n и m x 2)\n"
+       "  --iterations N      итеративный метод, N итераций, от 1 до 32767\n"
+       "  --accuracy E        итеративный метод до точности E (0.01 или\n"
+       "                      0,01); нужен один из этих двух ключей\n"},
       {"check", "check [DIR]",
        "check the result files of a folder against the exact solution",
-       "проверить файлы результатов папки по точному решению", RunCheckCommand},
+       "проверить файлы результатов папки по точному решению", RunCheckCommand,
+       "Checks the result files of the folder DIR (the current one when none\n"
+       "is given) against the exact solution of its game (dannie.txt or\n"
+       "danform.txt) and prints the report of proverka.txt; writes nothing.\n"
+       "Exit status: 0 when every result file is right, 1 when one is not,\n"
+       "2 on a usage or reading error.\n"
+       "\nOptions:\n",
+       "Проверяет файлы результатов папки DIR (без нее - текущей) по\n"
+       "точному решению ее игры (dannie.txt или danform.txt) и выводит отчет,\n"
+       "как в proverka.txt; ничего не пишет. Код выхода: 0 - все файлы\n"
+       "верны, 1 - какой-то неверен, 2 - ошибка в ключах или при чтении.\n"
+       "\nКлючи:\n"},
   };
   return kSubcommands;
 }

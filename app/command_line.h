@@ -19,12 +19,17 @@ struct CommandIo {
 
 // One subcommand: `matgame NAME ARGS...`. The usage and summary lines appear
 // in --help; run gets the arguments after NAME and returns the exit code.
+// `matgame NAME --help` (or -h among its arguments) prints the usage and the
+// help text instead of running it.
 struct Subcommand {
   std::string_view name;
   std::string_view usage;  // after "matgame ", e.g. "solve FILE"
   std::string_view summary_en;
   std::string_view summary_ru;
   int (*run)(std::span<const std::string_view> args, CommandIo& io);
+  // What it does and its options, lines ended by "\n".
+  std::string_view help_en;
+  std::string_view help_ru;
 };
 
 // The conventional exit code of a usage error.

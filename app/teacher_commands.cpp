@@ -1,5 +1,6 @@
 #include "app/teacher_commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -103,6 +104,15 @@ int FailOnRunError(CommandIo& io,
 }
 
 constexpr Words kNoSuchFile = {"no such file", "нет такого файла"};
+// Joined to the name without a colon: "group/ivanov - папка, а не файл".
+constexpr Words kFolderNotFile = {" is a folder, not a file",
+                                  " - папка, а не файл"};
+constexpr Words kFileNotFolder = {" is a file, not a folder",
+                                  " - файл, а не папка"};
+
+int FailOnName(CommandIo& io, std::string_view shown, Words words) {
+  return Fail(io, std::string(shown) + std::string(Say(io, words)));
+}
 constexpr Words kBadSize = {
     "not a game of 0 to 12 rows and columns (whole numbers)",
     "неверный размер игры (строк и столбцов - целое число от 0 до 12)"};
@@ -115,6 +125,9 @@ std::optional<int> ReadGame(CommandIo& io,
                             HeaderNumbers header,
                             GameMatrix& game,
                             ExactGame& exact) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(ResolveFileName(name), ignored))
+    return FailOnName(io, shown, kFolderNotFile);
   if (!FileExists(name))
     return FailOnFile(io, shown, kNoSuchFile);
   try {
@@ -166,11 +179,14 @@ bool IsOption(std::string_view arg, std::string_view name) {
 std::optional<int> ParseSolveOptions(std::span<const std::string_view> args,
                                      CommandIo& io,
                                      SolveOptions& options) {
-  auto usage = [&](Words words, std::string_view arg) {
-    return Fail(
-        io, std::string(Say(io, words)) + " '" + std::string(arg) + "'; " +
-                std::string(Say(
-                    io, {"see matgame --help", "справка: matgame --help"})));
+  // The argument at fault in quotes, when one is.
+  auto usage = [&](Words words, std::optional<std::string_view> arg) {
+    std::string text(Say(io, words));
+    if (arg)
+      text += " '" + std::string(*arg) + "'";
+    return Fail(io, text + "; " +
+                        std::string(Say(io, {"see matgame --help",
+                                             "справка: matgame --help"})));
   };
   bool have_file = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -200,7 +216,10 @@ std::optional<int> ParseSolveOptions(std::span<const std::string_view> args,
     } else if (IsOption(arg, "--accuracy")) {
       const auto value = OptionValue(args, i, "--accuracy");
       long double accuracy = 0;
-      if (!value || !ParseReal(*value, accuracy) || !(accuracy < 10))
+      // The decimal comma, as the menu's field takes it.
+      std::string number(value.value_or(""));
+      std::replace(number.begin(), number.end(), ',', '.');
+      if (!value || !ParseReal(number, accuracy) || !(accuracy < 10))
         return usage({"the accuracy must be a number below 10",
                       "точность должна быть числом меньше 10"},
                      value.value_or(""));
@@ -217,17 +236,21 @@ std::optional<int> ParseSolveOptions(std::span<const std::string_view> args,
     }
   }
   if (!have_file)
-    return usage({"no game file", "не указан файл игры"}, "");
+    return usage({"no game file given", "не указан файл игры"}, std::nullopt);
   const bool iterative = options.method == Method::kIterative;
   if (!iterative && (options.iterations || options.accuracy))
-    return usage({"--iterations and --accuracy are for --method iterative",
-                  "--iterations и --accuracy - только для --method iterative"},
-                 options.iterations ? "--iterations" : "--accuracy");
+    return usage({"--iterations and --accuracy are options of --method "
+                  "iterative only",
+                  "ключи --iterations и --accuracy - только для --method "
+                  "iterative"},
+                 std::nullopt);
   if (iterative &&
       options.iterations.has_value() == options.accuracy.has_value())
-    return usage({"--method iterative takes --iterations N or --accuracy E",
-                  "--method iterative требует --iterations N или --accuracy E"},
-                 "iterative");
+    return usage({"--method iterative needs either --iterations N or "
+                  "--accuracy E, not both",
+                  "для --method iterative нужен один из ключей: "
+                  "--iterations N или --accuracy E"},
+                 std::nullopt);
   return std::nullopt;
 }
 
@@ -388,8 +411,11 @@ int RunCheckCommand(std::span<const std::string_view> args, CommandIo& io) {
                                          "[ПАПКА]"})));
   const std::string_view dir = args.empty() ? "." : args[0];
   std::error_code error;
-  if (!std::filesystem::is_directory(std::filesystem::path(dir), error))
+  if (!std::filesystem::is_directory(std::filesystem::path(dir), error)) {
+    if (std::filesystem::exists(std::filesystem::path(dir), error))
+      return FailOnName(io, dir, kFileNotFolder);
     return FailOnFile(io, dir, {"no such folder", "нет такой папки"});
+  }
   InFolder folder{std::filesystem::path(dir)};
   if (!folder.entered())
     return FailOnFile(io, dir,

@@ -24,6 +24,10 @@ def main():
         (["--help"], "en_US.UTF-8", 0, "Usage: matgame [OPTION]\n", ""),
         (["-h"], "ru_RU.UTF-8", 0, "Использование: matgame [КЛЮЧ]\n", ""),
         (["--version"], "ru_RU.UTF-8", 0, "matgame %s\n" % version, ""),
+        (["solve", "--help"], "en_US.UTF-8", 0,
+         "Usage: matgame solve FILE [--method ", ""),
+        (["check", "Dannie.txt", "-h"], "ru_RU.UTF-8", 0,
+         "Использование: matgame check ", ""),
         (["--bogus", "x"], "C.UTF-8", 2, "",
          "matgame: unknown option '--bogus'; see matgame --help\n"),
     ]

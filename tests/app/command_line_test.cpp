@@ -23,8 +23,10 @@ int Probe(std::span<const std::string_view> args, CommandIo& io) {
   return 7;
 }
 
-const Subcommand kProbe[] = {
-    {"probe", "probe FILE [--fast]", "probes a file", "проверяет файл", Probe}};
+const Subcommand kProbe[] = {{"probe", "probe FILE [--fast]", "probes a file",
+                              "проверяет файл", Probe,
+                              "Probes FILE.\n  --fast  quickly\n",
+                              "Проверяет FILE.\n  --fast  быстро\n"}};
 
 Outcome RunWith(std::vector<std::string_view> args,
                 bool russian,
@@ -128,13 +130,67 @@ TEST(CommandLineTest, UsageErrorsAreOneLineAndExitTwo) {
 }
 
 TEST(CommandLineTest, SubcommandGetsTheArgumentsAfterItsName) {
-  const Outcome run = RunWith({"probe", "Dannie.txt", "--help", "-x"}, false);
+  const Outcome run = RunWith({"probe", "Dannie.txt", "--fast", "-x"}, false);
   EXPECT_EQ(run.code, 7);
   EXPECT_EQ(run.out, "probe ran\n");
   EXPECT_EQ(probe_args,
-            (std::vector<std::string>{"Dannie.txt", "--help", "-x"}));
+            (std::vector<std::string>{"Dannie.txt", "--fast", "-x"}));
   RunWith({"probe"}, false);
   EXPECT_TRUE(probe_args.empty());
+}
+
+TEST(CommandLineTest, SubcommandHelpIsItsUsageAndTextOnStandardOutput) {
+  struct Case {
+    std::vector<std::string_view> args;
+    bool russian;
+    std::string_view out;
+  };
+  const Case cases[] = {
+      {{"probe", "--help"},
+       false,
+       "Usage: matgame probe FILE [--fast]\nProbes FILE.\n  --fast  quickly\n"
+       "  -h, --help          print this help and exit\n"},
+      // Anywhere among the arguments, even after a wrong one.
+      {{"probe", "--bogus", "-h"},
+       true,
+       "Использование: matgame probe FILE [--fast]\nПроверяет FILE.\n"
+       "  --fast  быстро\n"
+       "  -h, --help          показать эту справку и выйти\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    probe_args = {"untouched"};
+    const Outcome run = RunWith(c.args, c.russian);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(probe_args, std::vector<std::string>{"untouched"});
+  }
+}
+
+TEST(CommandLineTest, EverySubcommandHasItsHelpInBothLanguages) {
+  for (const Subcommand& command : MainSubcommands()) {
+    SCOPED_TRACE(command.name);
+    EXPECT_TRUE(command.help_en.ends_with("\n"));
+    EXPECT_TRUE(command.help_ru.ends_with("\n"));
+    for (bool russian : {false, true}) {
+      const Outcome run =
+          RunWith({command.name, "--help"}, russian, MainSubcommands());
+      EXPECT_EQ(run.code, 0);
+      EXPECT_EQ(run.err, "");
+      // Within a terminal's 80 columns (UTF-8: count the code points).
+      std::istringstream lines(run.out);
+      std::string line;
+      while (std::getline(lines, line)) {
+        if (line.starts_with("Usage:") || line.starts_with("Использование:"))
+          continue;
+        std::size_t columns = 0;
+        for (char ch : line)
+          columns += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+        EXPECT_LE(columns, 79u) << line;
+      }
+    }
+  }
 }
 
 TEST(CommandLineTest, RussianFromTheFirstLocaleVariableSet) {

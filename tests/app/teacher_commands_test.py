@@ -21,10 +21,10 @@ del sys.argv[1:3]
 GAME = " 0  2  0  2 \r\n   3.000   -1.000 \r\n  -2.000    1.000 \r\n"
 
 
-def run(*args, cwd):
+def run(*args, cwd, lang="C.UTF-8"):
     env = {k: v for k, v in os.environ.items()
            if k not in ("TERM", "LC_ALL", "LC_MESSAGES", "LANG")}
-    env.update(LANG="C.UTF-8", ASAN_OPTIONS="detect_leaks=0")
+    env.update(LANG=lang, ASAN_OPTIONS="detect_leaks=0")
     r = subprocess.run([PROGRAM] + list(args), cwd=cwd, env=env,
                        stdin=subprocess.DEVNULL, capture_output=True,
                        timeout=60)
@@ -146,6 +146,41 @@ class TeacherCommandsTest(unittest.TestCase):
             self.assertEqual((code, out), (2, ""), args)
             self.assertEqual(err.count("\n"), 1, (args, err))
         self.assertEqual(os.listdir(folder), ["Dannie.txt"])
+
+    def test_errors_name_the_real_cause(self):
+        self.folder("game")
+        cases = [
+            (["solve", "game"], "ru_RU.UTF-8",
+             "matgame: game - папка, а не файл\n"),
+            (["solve", "game"], "C.UTF-8",
+             "matgame: game is a folder, not a file\n"),
+            (["check", "game/Dannie.txt"], "ru_RU.UTF-8",
+             "matgame: game/Dannie.txt - файл, а не папка\n"),
+            (["check", "game/Dannie.txt"], "C.UTF-8",
+             "matgame: game/Dannie.txt is a file, not a folder\n"),
+            (["solve", "game/Dannie.txt", "--method", "iterative"], "C.UTF-8",
+             "matgame: --method iterative needs either --iterations N or "
+             "--accuracy E, not both; see matgame --help\n"),
+            (["solve", "game/Dannie.txt", "--method", "simplex",
+              "--iterations", "5"], "ru_RU.UTF-8",
+             "matgame: ключи --iterations и --accuracy - только для --method "
+             "iterative; справка: matgame --help\n"),
+        ]
+        for args, lang, message in cases:
+            code, out, err = run(*args, cwd=self.dir, lang=lang)
+            self.assertEqual((code, out, err), (2, "", message), args)
+
+    def test_accuracy_takes_the_decimal_comma(self):
+        results = []
+        for accuracy in ("0.05", "0,05"):
+            folder = self.folder("acc" + accuracy[1])
+            code, out, err = run("solve", "Dannie.txt", "--method",
+                                 "iterative", "--accuracy", accuracy,
+                                 cwd=folder)
+            self.assertEqual((code, err), (0, ""), accuracy)
+            with open(os.path.join(folder, "iter_toc.txt"), "rb") as f:
+                results.append((out, f.read()))
+        self.assertEqual(results[0], results[1])
 
 
 if __name__ == "__main__":
