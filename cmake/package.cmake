@@ -27,11 +27,11 @@ and make the title page of the report. Every step leaves a text file in
 code page 866 in the working folder.
 .
 Учебная программа по матричным играм двух лиц с нулевой суммой для
-лабораторной работы: ввод платёжной матрицы или её расчёт по формуле,
+лабораторной работы: ввод платежной матрицы или ее расчет по формуле,
 сокращение доминируемых строк и столбцов, решение аналитическим,
 итеративным, симплекс-методом с протоколом и графическим методом для игр
 2 x n и m x 2, точная проверка решения, просмотр и печать результатов,
-титульный лист отчёта.")
+титульный лист отчета.")
 # The package test packages the test build as it stands, while other tests
 # run: its install step must not build the tree first.
 if(MATGAME_TESTS)

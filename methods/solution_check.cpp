@@ -556,7 +556,7 @@ std::string VerdictText(const FileVerdict& f) {
     case Verdict::kRight:
       return std::string("верно"_cp);
     case Verdict::kApproximate:
-      return std::string("приближённо: погрешность "_cp) +
+      return std::string("приближенно: погрешность "_cp) +
              FixedText(f.spread, 0, 3);
     case Verdict::kWrong:
       return std::string("неверно"_cp);
@@ -751,7 +751,7 @@ FileVerdict CheckResultFile(const ExactGame& game,
   if (analytic && !solution.saddle_points.empty()) {
     out.verdict = Verdict::kWrong;
     out.reasons.push_back(std::string(
-        "у игры седловая точка: формулы 2 x 2 к ней не применимы"_cp));
+        "у игры седловая точка: формулы 2 x 2 к ней неприменимы"_cp));
     return out;
   }
   Judge(game, solution, s, out);

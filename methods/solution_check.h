@@ -25,7 +25,7 @@ struct ResultFileText {
 
 enum class Verdict {
   kRight,        // "верно"
-  kApproximate,  // "приближённо": the iterative files, right within bounds
+  kApproximate,  // "приближенно": the iterative files, right within bounds
   kWrong,        // "неверно"
   kOtherGame,   // the matrix the file echoes is not the game's
   kNotChecked,  // nothing to check: no matrix, no result

@@ -65,7 +65,7 @@ std::string Reason(const ReductionStep& step) {
                   " совпадают: строка "_cp, removed, " удалена (дубликат)"_cp});
     case ReductionStep::Kind::kDuplicateColumn:
       return Cat({"Столбцы "_cp, kept, " и "_cp, removed,
-                  " совпадают: столбец "_cp, removed, " удалён (дубликат)"_cp});
+                  " совпадают: столбец "_cp, removed, " удален (дубликат)"_cp});
     case ReductionStep::Kind::kDominatedRow:
       return Cat({"Строка "_cp, removed, " <= строки "_cp, kept,
                   " во всех столбцах: строка "_cp, removed,
@@ -73,7 +73,7 @@ std::string Reason(const ReductionStep& step) {
     case ReductionStep::Kind::kDominatedColumn:
       return Cat({"Столбец "_cp, removed, " >= столбца "_cp, kept,
                   " во всех строках: столбец "_cp, removed,
-                  " удалён (доминируется)"_cp});
+                  " удален (доминируется)"_cp});
   }
   return {};
 }
@@ -104,11 +104,11 @@ std::vector<std::string> ReductionReportLines(std::string_view data_file,
   bool weak = false;
   int pass = 0;
   for (const ReductionStep& step : log.steps) {
-    // The pass as a heading of its own: "Пасс 1. " before a removal's
+    // The pass as a heading of its own: "Проход 1. " before a removal's
     // reason would take the line past 78 columns.
     if (step.pass != pass) {
       pass = step.pass;
-      lines.push_back(Cat({"   Пасс "_cp, std::to_string(pass), "."}));
+      lines.push_back(Cat({"   Проход "_cp, std::to_string(pass), "."}));
     }
     lines.push_back(Cat({"     "_cp, Reason(step)}));
     weak = weak || step.weak;

@@ -103,7 +103,7 @@ void PrintMainPart(Console& console) {
     std::optional<TextReader> text = OpenProgramText(kReportText);
     if (!text)
       ThrowRunError(kFileNotFound, "PrintMainPart",
-                    std::string("Нет текста основной части отчёта: "_cp) +
+                    std::string("Нет текста основной части отчета: "_cp) +
                         std::string(kReportText));
     PrintCopy(console, *text, 10);
   }

@@ -18,7 +18,7 @@ class NoDevice : public PrinterDevice {
   bool Write(std::string_view) override { return false; }
   bool Finish() override { return false; }
   std::string FailureReason() const override {
-    return std::string("Печать невозможна: принтер не подключён"_cp);
+    return std::string("Печать невозможна: принтер не подключен"_cp);
   }
 };
 

@@ -97,7 +97,7 @@ std::string WriteFailure(int error, const std::string& name) {
     text += SystemReason(error);
   }
   if (!name.empty() && Exists(ResolveFileName(name)))
-    text += ", прежний файл сохранён"_cp;
+    text += ", прежний файл сохранен"_cp;
   return text;
 }
 
@@ -227,7 +227,7 @@ void EraseFile(std::string_view name) {
   if (IsDirectory(path) || unlink(path.c_str()) != 0) {
     const int error = IsDirectory(path) ? EISDIR : errno;
     std::string reason = ShownFileName(path);
-    reason += " не удалён: "_cp;
+    reason += " не удален: "_cp;
     reason += SystemReason(error);
     ThrowRunError(error == ENOENT ? kFileNotFound : kFileAccessDenied,
                   "EraseFile", std::move(reason));

@@ -103,7 +103,7 @@ def test_full_disk_keeps_the_earlier_result(s):
     os.close(fd)
     open_method(s, 0)
     expect_box(s, "Ошибка выполнения 101 (TextWriter::Commit)",
-               "Диск заполнен: 2x2.txt не записан, прежний файл сохранён")
+               "Диск заполнен: 2x2.txt не записан, прежний файл сохранен")
     s.wait_for(" Выберите нужный метод", x=1, y=24)
     assert s.attr_at(35, 6) == 0x7E  # "Аналитический" still highlighted
     leave_restored(s)

@@ -129,8 +129,8 @@ TEST_F(SolutionCheckTest, ReportOfTheProgramsOwnFilesForOneGame) {
 
  Файл           В файле      Точно   Разница  Вывод
  2x2.txt       0.143000   0.142857  0.000143  верно
- iter.txt      0.135000   0.142857  0.007857  приближённо: погрешность 0.110
- iter_toc.txt  0.165000   0.142857  0.022143  приближённо: погрешность 0.045
+ iter.txt      0.135000   0.142857  0.007857  приближенно: погрешность 0.110
+ iter_toc.txt  0.165000   0.142857  0.022143  приближенно: погрешность 0.045
  simpl.txt     0.142857   0.142857  0.000000  верно
 
  Итог: все проверенные результаты верны.
@@ -174,7 +174,7 @@ TEST_F(SolutionCheckTest, FaultsOfEachFileAndTheirVerdicts) {
        saddle,
        Analytic(saddle),
        Verdict::kWrong,
-       {"у игры седловая точка: формулы 2 x 2 к ней не применимы"}},
+       {"у игры седловая точка: формулы 2 x 2 к ней неприменимы"}},
       {"2 x 2 formulas on a 3 x 3 game",
        three,
        Analytic(three),

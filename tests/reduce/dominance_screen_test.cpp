@@ -334,7 +334,7 @@ TEST_F(ReduceByDominanceTest, StepsAreWrittenAndNamedOnTheLastScreen) {
   const std::string steps = ReadBytes("sokr.txt");
   EXPECT_NE(steps.find("\r\n"), std::string::npos) << "CR LF line ends";
   EXPECT_NE(steps.find(std::string(
-                "Столбец 3 >= столбца 1 во всех строках: столбец 3 удалён "
+                "Столбец 3 >= столбца 1 во всех строках: столбец 3 удален "
                 "(доминируется)"_cp)),
             std::string::npos);
   EXPECT_NE(steps.find(std::string("ФАЙЛ ДАННЫХ : dannie.txt"_cp)),

@@ -94,7 +94,7 @@ TEST(PrinterTest, WithoutABackEndPrintingIsError160) {
   Printer printer = Printer::Open();
   EXPECT_EQ(ErrorCodeOf([&] { printer.WriteLine("text"); }), 160);
   EXPECT_EQ(ErrorReasonOf([&] { printer.WriteLine("text"); }),
-            "Печать невозможна: принтер не подключён");
+            "Печать невозможна: принтер не подключен");
   SetPrinterDeviceFactory(before);
 }
 
@@ -171,7 +171,7 @@ TEST_F(PrintMainPartTest, MissingTextWithYStopsWithError2) {
   EXPECT_EQ(ErrorCodeOf([&] { PrintMainPart(console); }), 2);
   backend.Type("Y");
   EXPECT_EQ(ErrorReasonOf([&] { PrintMainPart(console); }),
-            "Нет текста основной части отчёта: d3.txt");
+            "Нет текста основной части отчета: d3.txt");
   EXPECT_TRUE(printer.jobs().empty());
 }
 

@@ -359,7 +359,7 @@ TEST_P(TextWriterTest, WriteFailureIsError101) {
   std::signal(SIGXFSZ, old_handler);
   EXPECT_EQ(code, 101);
   EXPECT_EQ(reason,
-            "BIG.TXT не записан: файл слишком велик, прежний файл сохранён");
+            "BIG.TXT не записан: файл слишком велик, прежний файл сохранен");
   EXPECT_EQ(FolderEntries(), Strings{"big.txt"});
   EXPECT_EQ(ReadBytes("big.txt"), "old");
 }
