@@ -87,6 +87,19 @@ INSTANTIATE_TEST_SUITE_P(Texts,
                          HelpTextTest,
                          ::testing::Values("d1.txt", "d2.txt", "d4.txt"));
 
+// The program's fixed texts write е for ё ("Отчет", "введенные"); every
+// text that comes with it does the same.
+TEST(ShippedTextsTest, WriteEForYo) {
+  for (const char* name : {"d1.txt", "d2.txt", "d3.txt", "d4.txt", "tit.txt"}) {
+    const std::vector<std::string> lines = SplitCrLf(BuiltText(name));
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      const std::string text = Cp866ToUtf8(lines[n]);
+      EXPECT_EQ(text.find("ё"), std::string::npos) << name << ":" << n + 1;
+      EXPECT_EQ(text.find("Ё"), std::string::npos) << name << ":" << n + 1;
+    }
+  }
+}
+
 // A text as UTF-8 with each line end and the next line's indent folded
 // into one blank, so that a quoted result may run over a line end.
 std::string FlatText(const std::string& name) {
