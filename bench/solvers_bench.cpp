@@ -30,26 +30,24 @@ namespace {
 
 GameMatrix RandomGame(unsigned seed) {
   std::mt19937 rng(seed);
-  GameMatrix g;
-  g.rows = 12;
-  g.columns = 12;
+  GameMatrix g(12, 12);
   for (int i = 1; i <= 12; ++i)
     for (int j = 1; j <= 12; ++j)
-      g.a[i][j] = (static_cast<int>(rng() % 20001) - 10000) / 1000.0L;
+      g.at(i, j) = (static_cast<int>(rng() % 20001) - 10000) / 1000.0L;
   return g;
 }
 
 // The game with every payoff raised so the smallest is 0, as the simplex
 // method shifts it before writing its programme.
 GameMatrix ShiftedGame(const GameMatrix& game) {
-  long double smallest = game.a[1][1];
+  long double smallest = game.at(1, 1);
   for (int i = 1; i <= 12; ++i)
     for (int j = 1; j <= 12; ++j)
-      smallest = std::min(smallest, game.a[i][j]);
+      smallest = std::min(smallest, game.at(i, j));
   GameMatrix g = game;
   for (int i = 1; i <= 12; ++i)
     for (int j = 1; j <= 12; ++j)
-      g.a[i][j] -= smallest;
+      g.at(i, j) -= smallest;
   return g;
 }
 
@@ -104,7 +102,7 @@ void BM_GlpkSimplex(benchmark::State& state) {
     for (int j = 1; j <= 12; ++j) {
       ia.push_back(i);
       ja.push_back(j);
-      ar.push_back(static_cast<double>(shifted.a[i][j]));
+      ar.push_back(static_cast<double>(shifted.at(i, j)));
     }
   glp_smcp options;
   glp_init_smcp(&options);
@@ -170,7 +168,7 @@ void BM_PlainDoublePivots(benchmark::State& state) {
   } start;
   for (int i = 1; i <= m; ++i) {
     for (int j = 1; j <= n; ++j)
-      start.cell[i][j] = static_cast<double>(shifted.a[i][j]);
+      start.cell[i][j] = static_cast<double>(shifted.at(i, j));
     start.cell[i][n + i] = 1;
     start.cell[i][0] = 1;
     start.basis[i] = n + i;
@@ -255,7 +253,7 @@ void BM_PlainDoubleFictitiousPlay999(benchmark::State& state) {
   double a[m + 1][n + 1];
   for (int i = 1; i <= m; ++i)
     for (int j = 1; j <= n; ++j)
-      a[i][j] = static_cast<double>(kGame.a[i][j]);
+      a[i][j] = static_cast<double>(kGame.at(i, j));
   for (auto _ : state) {
     double column_sums[n + 1] = {}, row_sums[m + 1] = {};
     int row_counts[m + 1] = {}, column_counts[n + 1] = {};

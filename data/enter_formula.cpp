@@ -160,9 +160,7 @@ void EnterFormula(Console& console) {
 
   // The file is written once the game is whole: a run-time error below
   // keeps the earlier one.
-  GameMatrix game;
-  game.rows = nx;
-  game.columns = ny;
+  GameMatrix game(nx, ny);
   const MessageSink to_work_area = [&screen](std::string_view line) {
     // A message stands on a line of its own, also after a value of its row.
     if (screen.WhereX() != 1)
@@ -175,10 +173,10 @@ void EnterFormula(Console& console) {
     if (!computed)
       continue;
     for (int j = 1; j <= ny; ++j) {
-      game.a[i][j] = ComputeElement(
+      game.at(i, j) = ComputeElement(
           formula, ToReal48(xs[static_cast<std::size_t>(i)]),
           ToReal48(ys[static_cast<std::size_t>(j)]), to_work_area);
-      screen.Write(" " + FormatFixed(game.a[i][j], 8, 3));
+      screen.Write(" " + FormatFixed(game.at(i, j), 8, 3));
     }
   }
   WriteGameFile(

@@ -1,5 +1,7 @@
 #include "data/enter_matrix.h"
 
+#include <optional>
+
 #include "data/entry_steps.h"
 #include "data/game_file.h"
 #include "data/game_matrix.h"
@@ -38,7 +40,7 @@ bool EditElements(Console& console, GameMatrix& game) {
     for (int j = 1; j <= columns; ++j) {
       const FieldSpec field{" ", ElementRow(i, rows), ElementColumn(j, columns),
                             5,   kWorkAreaAttr,       kWorkAreaAttr};
-      if (!EditReal(console, field, game.a[i][j], kShownDecimals))
+      if (!EditReal(console, field, game.at(i, j), kShownDecimals))
         return false;
     }
   }
@@ -64,25 +66,25 @@ void EnterMatrix(Console& console) {
   // Before anything is typed: a folder that cannot take the file is said now.
   CheckCanWrite(kMatrixGameFile);
 
-  GameMatrix game;
-
+  // The counts are edited as reals, as the fields show them.
+  long double rows = 0;
+  long double columns = 0;
+  const bool counts_kept = RunConfirmedStep(console, [&] {
+    ShowStatusLine(console, kStatusBackground, kStatusColor, kEntryStatus);
+    ClearWorkArea(console);
+    return EditCount(console, "Введите количество строк       : "_cp, 6,
+                     rows) &&
+           EditCount(console, "Введите количество столбцов    : "_cp, 8,
+                     columns);
+  });
+  std::optional<GameMatrix> game =
+      counts_kept ? GameMatrix::FromCounts(rows, columns) : std::nullopt;
   const bool entered =
-      RunConfirmedStep(
-          console,
-          [&] {
-            ShowStatusLine(console, kStatusBackground, kStatusColor,
-                           kEntryStatus);
-            ClearWorkArea(console);
-            return EditCount(console, "Введите количество строк       : "_cp, 6,
-                             game.rows) &&
-                   EditCount(console, "Введите количество столбцов    : "_cp, 8,
-                             game.columns);
-          }) &&
-      RunConfirmedStep(console, [&] {
+      game && RunConfirmedStep(console, [&] {
         ShowStatusLine(console, kStatusBackground, kStatusColor, kEntryStatus);
         ClearWorkArea(console);
         screen.WriteAt(25, 1, "Введите элементы матрицы    : "_cp);
-        return EditElements(console, game);
+        return EditElements(console, *game);
       });
   if (!entered) {
     LeaveToMenu(console);
@@ -90,7 +92,7 @@ void EnterMatrix(Console& console) {
   }
 
   ClearWorkArea(console);
-  WriteGameFile(kMatrixGameFile, game, ValueLayout::kTrailingBlank);
+  WriteGameFile(kMatrixGameFile, *game, ValueLayout::kTrailingBlank);
 
   ShowEntryDone(console);
 }

@@ -7,18 +7,18 @@ namespace matgame {
 
 std::string GameFileBytes(const GameMatrix& game, ValueLayout layout) {
   std::string bytes;
-  for (long double n : {0.0L, game.rows, 0.0L, game.columns}) {
+  for (int n : {0, game.RowCount(), 0, game.ColumnCount()}) {
     bytes += FormatFixed(n, 2, 0);
     bytes += ' ';
   }
   bytes += "\r\n";
-  const int rows = StoredCount(game.rows);
-  const int columns = StoredCount(game.columns);
+  const int rows = game.RowCount();
+  const int columns = game.ColumnCount();
   for (int i = 1; i <= rows; ++i) {
     for (int j = 1; j <= columns && layout != ValueLayout::kEmptyRows; ++j) {
       if (layout == ValueLayout::kBlankBothSides)
         bytes += ' ';
-      bytes += FormatFixed(game.a[i][j], 8, 3);
+      bytes += FormatFixed(game.at(i, j), 8, 3);
       bytes += ' ';
     }
     bytes += "\r\n";
@@ -54,15 +54,15 @@ GameFileResult ReadGameText(TextReader& reader, HeaderNumbers header) {
   const long double rows = reader.ReadReal();
   read_unused();
   const long double columns = reader.ReadReal();
-  if (!IsValidCount(rows) || !IsValidCount(columns)) {
+  std::optional<GameMatrix> game = GameMatrix::FromCounts(rows, columns);
+  if (!game) {
     result.status = GameFileStatus::kBadCount;
     return result;
   }
-  result.game.rows = rows;
-  result.game.columns = columns;
+  result.game = *game;
   for (int i = 1; i <= result.game.RowCount(); ++i)
     for (int j = 1; j <= result.game.ColumnCount(); ++j)
-      result.game.a[i][j] = reader.ReadReal();
+      result.game.at(i, j) = reader.ReadReal();
   result.status = GameFileStatus::kOk;
   return result;
 }

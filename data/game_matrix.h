@@ -2,28 +2,55 @@
 // action works on. Games travel between the actions only in these files.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace matgame {
 
-struct GameMatrix {
+// A game's counts are whole numbers 0..12, checked once where a game is read
+// or built; past that every holder of a GameMatrix may trust them.
+class GameMatrix {
+ public:
   static constexpr int kMaxSize = 12;
-  // Counts are whole numbers 0..12 held as reals; loops run i = 1, 2, ...
-  // while i <= count.
-  long double rows = 0;
-  long double columns = 0;
-  // Values indexed from 1; cells outside rows x columns are not used.
-  long double a[kMaxSize + 1][kMaxSize + 1] = {};
 
-  int RowCount() const { return static_cast<int>(rows); }
-  int ColumnCount() const { return static_cast<int>(columns); }
+  // The empty game (no rows, no columns).
+  GameMatrix() = default;
+  // A game of zeros. Counts outside 0..12 are a fault of the caller
+  // (std::out_of_range): counts from a file or a field go through
+  // FromCounts.
+  GameMatrix(int rows, int columns);
+  // The game of zeros for counts read as reals; none unless both are whole
+  // numbers 0..12.
+  static std::optional<GameMatrix> FromCounts(long double rows,
+                                              long double columns);
+
+  int RowCount() const { return rows_; }
+  int ColumnCount() const { return columns_; }
+
+  // The value in row i, column j, both from 1; a place outside the game is
+  // std::out_of_range.
+  long double& at(int i, int j) { return values_[Place(i, j)]; }
+  long double at(int i, int j) const { return values_[Place(i, j)]; }
+
+  // Drops row i (column j); the later ones move up (left). A place outside
+  // the game is std::out_of_range.
+  void RemoveRow(int i);
+  void RemoveColumn(int j);
+
+  bool operator==(const GameMatrix&) const = default;
+
+ private:
+  std::size_t Place(int i, int j) const;
+
+  int rows_ = 0;
+  int columns_ = 0;
+  std::array<long double, kMaxSize * kMaxSize> values_{};
 };
 
 // Whether a count is one a game may have: a whole number 0..12.
 bool IsValidCount(long double count);
-// How many of a count's rows or columns lie in the storage: loops run
-// i = 1, 2, ... while i <= count, and never past 12.
-int StoredCount(long double count);
 
 // The files the actions leave in the working folder, each spelled here once;
 // the viewers, the printing and the actions all name them from here. Names

@@ -25,12 +25,12 @@ AnalyticSolution SolveAnalytic(const GameMatrix& game) {
   AnalyticSolution s;
   const int rows = game.RowCount();
   const int columns = game.ColumnCount();
-  s.size_warning = game.rows > 2 || game.columns > 2;
+  s.size_warning = game.RowCount() > 2 || game.ColumnCount() > 2;
   // The first four elements row by row; a smaller matrix leaves zeros.
   int filled = 0;
   for (int i = 1; i <= rows && filled < 4; ++i)
     for (int j = 1; j <= columns && filled < 4; ++j)
-      s.g[filled++] = ToReal48(game.a[i][j]);
+      s.g[filled++] = ToReal48(game.at(i, j));
   const long double g11 = s.g[0], g12 = s.g[1], g21 = s.g[2], g22 = s.g[3];
 
   s.d = ToReal48(((g11 - g21) - g12) + g22);

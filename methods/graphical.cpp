@@ -186,21 +186,21 @@ void SolvePure(GraphicalSolution& s) {
     // The first player's only row against the column that costs him most.
     int best = 1;
     for (int j = 2; j <= s.columns; ++j) {
-      if (g.a[1][j] < g.a[1][best])
+      if (g.at(1, j) < g.at(1, best))
         best = j;
     }
     s.x[1] = 1;
     s.y[best] = 1;
-    s.value = g.a[1][best];
+    s.value = g.at(1, best);
   } else {
     int best = 1;
     for (int i = 2; i <= s.rows; ++i) {
-      if (g.a[i][1] > g.a[best][1])
+      if (g.at(i, 1) > g.at(best, 1))
         best = i;
     }
     s.x[best] = 1;
     s.y[1] = 1;
-    s.value = g.a[best][1];
+    s.value = g.at(best, 1);
   }
 }
 
@@ -208,10 +208,9 @@ void SolvePure(GraphicalSolution& s) {
 
 GraphicalSolution SolveGameGraphically(const GameMatrix& game) {
   GraphicalSolution s;
-  s.rows = StoredCount(game.rows);
-  s.columns = StoredCount(game.columns);
-  s.game.rows = s.rows;
-  s.game.columns = s.columns;
+  s.rows = game.RowCount();
+  s.columns = game.ColumnCount();
+  s.game = GameMatrix(s.rows, s.columns);
   if (s.rows == 0 || s.columns == 0)
     return s;
   if (s.rows == 1 || s.columns == 1)
@@ -227,15 +226,15 @@ GraphicalSolution SolveGameGraphically(const GameMatrix& game) {
   long long thousandths[kMax + 1][kMax + 1] = {};
   for (int i = 1; i <= s.rows; ++i) {
     for (int j = 1; j <= s.columns; ++j) {
-      const long double value = ToReal48(game.a[i][j]);
+      const long double value = ToReal48(game.at(i, j));
       exact = exact && ToThousandths(value, thousandths[i][j]);
-      s.game.a[i][j] = value;
+      s.game.at(i, j) = value;
     }
   }
   if (exact) {
     for (int i = 1; i <= s.rows; ++i) {
       for (int j = 1; j <= s.columns; ++j)
-        s.game.a[i][j] = static_cast<long double>(thousandths[i][j]) / 1000;
+        s.game.at(i, j) = static_cast<long double>(thousandths[i][j]) / 1000;
     }
   }
   if (s.kind == GraphicalCase::kPure) {
@@ -252,8 +251,8 @@ GraphicalSolution SolveGameGraphically(const GameMatrix& game) {
   for (int k = 1; k <= s.line_count; ++k) {
     const int i0 = by_columns ? 2 : k, j0 = by_columns ? k : 2;
     const int i1 = by_columns ? 1 : k, j1 = by_columns ? k : 1;
-    s.at0[k] = s.game.a[i0][j0];
-    s.at1[k] = s.game.a[i1][j1];
+    s.at0[k] = s.game.at(i0, j0);
+    s.at1[k] = s.game.at(i1, j1);
     wide0[k] = thousandths[i0][j0];
     wide1[k] = thousandths[i1][j1];
     real0[k] = s.at0[k];
@@ -554,7 +553,7 @@ std::vector<std::string> MatrixLines(const GraphicalSolution& s) {
   std::size_t field = 10;
   for (int i = 1; i <= s.rows; ++i) {
     for (int j = 1; j <= s.columns; ++j)
-      field = std::max(field, Number(s.game.a[i][j]).size() + 2);
+      field = std::max(field, Number(s.game.at(i, j)).size() + 2);
   }
   const std::size_t margin = 4;
   const int per_block =
@@ -571,7 +570,7 @@ std::vector<std::string> MatrixLines(const GraphicalSolution& s) {
     for (int i = 1; i <= s.rows; ++i) {
       std::string row = FormatFixed(i, static_cast<int>(margin), 0);
       for (int j = first; j <= last; ++j)
-        row += FormatFixed(s.game.a[i][j], static_cast<int>(field), 3);
+        row += FormatFixed(s.game.at(i, j), static_cast<int>(field), 3);
       lines.push_back(row);
     }
   }

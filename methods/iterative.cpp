@@ -29,7 +29,7 @@ IterativeSolution StartFrom(const GameMatrix& game,
   long double largest = 0;
   for (int i = 1; i <= s.rows; ++i)
     for (int j = 1; j <= s.columns; ++j) {
-      s.a[i][j] = ToReal48(game.a[i][j]);
+      s.a[i][j] = ToReal48(game.at(i, j));
       whole = whole && s.a[i][j] == std::trunc(s.a[i][j]);
       largest = std::max(largest, std::fabs(s.a[i][j]));
     }
@@ -157,7 +157,7 @@ std::vector<std::string> IterativeHeadLines(const GameMatrix& game,
   for (int i = 1; i <= game.RowCount(); ++i) {
     std::string line;
     for (int j = 1; j <= game.ColumnCount(); ++j)
-      line += " " + FormatFixed(ToReal48(game.a[i][j]), 7, 2);
+      line += " " + FormatFixed(ToReal48(game.at(i, j)), 7, 2);
     lines.push_back(std::move(line));
   }
   return lines;

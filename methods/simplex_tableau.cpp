@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
-#include <stdexcept>
 #include <unordered_set>
 
 #include "rt/cp866.h"
@@ -32,12 +31,10 @@ std::uint64_t BasisKey(const SimplexTableau& t) {
 
 // The game as the solver holds it: elements as 48-bit reals.
 GameMatrix StoredGame(const GameMatrix& game) {
-  GameMatrix g;
-  g.rows = game.rows;
-  g.columns = game.columns;
-  for (int i = 1; i <= g.rows; ++i) {
-    for (int j = 1; j <= g.columns; ++j)
-      g.a[i][j] = ToReal48(game.a[i][j]);
+  GameMatrix g(game.RowCount(), game.ColumnCount());
+  for (int i = 1; i <= g.RowCount(); ++i) {
+    for (int j = 1; j <= g.ColumnCount(); ++j)
+      g.at(i, j) = ToReal48(game.at(i, j));
   }
   return g;
 }
@@ -46,18 +43,18 @@ GameMatrix StoredGame(const GameMatrix& game) {
 long double ShiftGame(GameMatrix& g) {
   bool any = false;
   long double smallest = 0;
-  for (int i = 1; i <= g.rows; ++i) {
-    for (int j = 1; j <= g.columns; ++j) {
-      if (!any || g.a[i][j] < smallest)
-        smallest = g.a[i][j];
+  for (int i = 1; i <= g.RowCount(); ++i) {
+    for (int j = 1; j <= g.ColumnCount(); ++j) {
+      if (!any || g.at(i, j) < smallest)
+        smallest = g.at(i, j);
       any = true;
     }
   }
   if (!any || smallest >= 0)
     return 0;
-  for (int i = 1; i <= g.rows; ++i) {
-    for (int j = 1; j <= g.columns; ++j)
-      g.a[i][j] = ToReal48(g.a[i][j] - smallest);
+  for (int i = 1; i <= g.RowCount(); ++i) {
+    for (int j = 1; j <= g.ColumnCount(); ++j)
+      g.at(i, j) = ToReal48(g.at(i, j) - smallest);
   }
   return std::fabs(smallest);
 }
@@ -199,21 +196,21 @@ TextReader WriteLpFile(const GameMatrix& shifted) {
     // Erased again within the run: not worth a sync.
     TextWriter out(kSimplexScratchFile, TextWriter::Kind::kScratch);
     std::string counts;
-    for (long double count : {0.0L, shifted.rows, 0.0L, shifted.columns})
+    for (int count : {0, shifted.RowCount(), 0, shifted.ColumnCount()})
       counts += FormatFixed(count, 2, 0) + " ";
     out.WriteLine(counts);
-    for (int i = 1; i <= shifted.rows; ++i) {
+    for (int i = 1; i <= shifted.RowCount(); ++i) {
       std::string row;
-      for (int j = 1; j <= shifted.columns; ++j)
-        row += FormatFixed(shifted.a[i][j], 8, 3) + " ";
+      for (int j = 1; j <= shifted.ColumnCount(); ++j)
+        row += FormatFixed(shifted.at(i, j), 8, 3) + " ";
       out.WriteLine(row);
     }
     std::string objective;
-    for (int j = 1; j <= shifted.columns; ++j)
+    for (int j = 1; j <= shifted.ColumnCount(); ++j)
       objective += " -1";
     out.WriteLine(objective);
     std::string rhs;
-    for (int i = 1; i <= shifted.rows; ++i)
+    for (int i = 1; i <= shifted.RowCount(); ++i)
       rhs += " 1";
     out.WriteLine(rhs);
     out.Commit();
@@ -262,11 +259,6 @@ void ReadTableau(TextReader& lp_file, SimplexTableau& t) {
 }
 
 SimplexSolution SolveGameBySimplex(const GameMatrix& game) {
-  if (!(game.RowCount() >= 0 && game.ColumnCount() >= 0 &&
-        game.RowCount() <= GameMatrix::kMaxSize &&
-        game.ColumnCount() <= GameMatrix::kMaxSize))
-    throw std::invalid_argument("SolveGameBySimplex: game beyond 12 x 12");
-
   SimplexSolution s;
   std::vector<std::string>& lines = s.protocol;
   lines.emplace_back(

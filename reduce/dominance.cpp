@@ -10,22 +10,22 @@ namespace matgame {
 namespace {
 
 int Rows(const GameMatrix& game) {
-  return StoredCount(game.rows);
+  return game.RowCount();
 }
 int Columns(const GameMatrix& game) {
-  return StoredCount(game.columns);
+  return game.ColumnCount();
 }
 
 bool RowsEqual(const GameMatrix& game, int a, int k) {
   for (int j = 1; j <= Columns(game); ++j)
-    if (game.a[a][j] != game.a[k][j])
+    if (game.at(a, j) != game.at(k, j))
       return false;
   return true;
 }
 
 bool ColumnsEqual(const GameMatrix& game, int a, int k) {
   for (int i = 1; i <= Rows(game); ++i)
-    if (game.a[i][a] != game.a[i][k])
+    if (game.at(i, a) != game.at(i, k))
       return false;
   return true;
 }
@@ -33,12 +33,10 @@ bool ColumnsEqual(const GameMatrix& game, int a, int k) {
 }  // namespace
 
 GameMatrix ToWorkingMatrix(const GameMatrix& game) {
-  GameMatrix work;
-  work.rows = Rows(game);
-  work.columns = Columns(game);
+  GameMatrix work(Rows(game), Columns(game));
   for (int i = 1; i <= Rows(work); ++i)
     for (int j = 1; j <= Columns(work); ++j)
-      work.a[i][j] = ToReal48(game.a[i][j]);
+      work.at(i, j) = ToReal48(game.at(i, j));
   return work;
 }
 
@@ -46,20 +44,14 @@ void RemoveRow(GameMatrix& game, int d) {
   const int m = Rows(game);
   if (d < 1 || d > m)
     return;
-  for (int i = d; i < m; ++i)
-    for (int j = 1; j <= GameMatrix::kMaxSize; ++j)
-      game.a[i][j] = game.a[i + 1][j];
-  game.rows = m - 1;
+  game.RemoveRow(d);
 }
 
 void RemoveColumn(GameMatrix& game, int d) {
   const int n = Columns(game);
   if (d < 1 || d > n)
     return;
-  for (int i = 1; i <= GameMatrix::kMaxSize; ++i)
-    for (int j = d; j < n; ++j)
-      game.a[i][j] = game.a[i][j + 1];
-  game.columns = n - 1;
+  game.RemoveColumn(d);
 }
 
 namespace {
@@ -79,7 +71,7 @@ bool RemovesRow(ReductionStep::Kind kind) {
 }
 
 std::optional<Removal> FindDuplicateRow(const GameMatrix& game) {
-  if (game.rows == 2)
+  if (game.RowCount() == 2)
     return std::nullopt;
   const int m = Rows(game);
   for (int a = 1; a < m; ++a)
@@ -90,7 +82,7 @@ std::optional<Removal> FindDuplicateRow(const GameMatrix& game) {
 }
 
 std::optional<Removal> FindDuplicateColumn(const GameMatrix& game) {
-  if (game.columns == 2)
+  if (game.ColumnCount() == 2)
     return std::nullopt;
   const int n = Columns(game);
   for (int a = 1; a < n; ++a)
@@ -101,7 +93,7 @@ std::optional<Removal> FindDuplicateColumn(const GameMatrix& game) {
 }
 
 std::optional<Removal> FindDominatedRow(const GameMatrix& game) {
-  if (game.rows == 2)
+  if (game.RowCount() == 2)
     return std::nullopt;
   const int m = Rows(game);
   const int n = Columns(game);
@@ -111,9 +103,9 @@ std::optional<Removal> FindDominatedRow(const GameMatrix& game) {
       int less = 0;
       int equal = 0;
       for (int j = 1; j <= n; ++j) {
-        if (game.a[a][j] > game.a[k][j])
+        if (game.at(a, j) > game.at(k, j))
           ++greater;
-        else if (game.a[a][j] < game.a[k][j])
+        else if (game.at(a, j) < game.at(k, j))
           ++less;
         else
           ++equal;
@@ -128,7 +120,7 @@ std::optional<Removal> FindDominatedRow(const GameMatrix& game) {
 }
 
 std::optional<Removal> FindDominatedColumn(const GameMatrix& game) {
-  if (game.columns == 2)
+  if (game.ColumnCount() == 2)
     return std::nullopt;
   const int m = Rows(game);
   const int n = Columns(game);
@@ -138,9 +130,9 @@ std::optional<Removal> FindDominatedColumn(const GameMatrix& game) {
       int a_greater = 0;
       int equal = 0;
       for (int i = 1; i <= m; ++i) {
-        if (game.a[i][k] > game.a[i][a])
+        if (game.at(i, k) > game.at(i, a))
           ++k_greater;
-        else if (game.a[i][k] < game.a[i][a])
+        else if (game.at(i, k) < game.at(i, a))
           ++a_greater;
         else
           ++equal;
@@ -210,8 +202,8 @@ ReductionLog ReduceGameWithSteps(const GameMatrix& game) {
   constexpr Finder kSteps[] = {FindDuplicateRow, FindDuplicateColumn,
                                FindDominatedRow, FindDominatedColumn};
   for (int pass = 1;; ++pass) {
-    const long double m = work.rows;
-    const long double n = work.columns;
+    const int m = work.RowCount();
+    const int n = work.ColumnCount();
     for (Finder find : kSteps) {
       const std::optional<Removal> removal = find(work);
       if (!removal)
@@ -224,8 +216,8 @@ ReductionLog ReduceGameWithSteps(const GameMatrix& game) {
                            removal->weak});
       Apply(*removal, work, log.row_numbers, log.column_numbers);
     }
-    const bool changed = work.rows != m || work.columns != n;
-    if (!changed || !(work.rows > 2 || work.columns > 2))
+    const bool changed = work.RowCount() != m || work.ColumnCount() != n;
+    if (!changed || !(work.RowCount() > 2 || work.ColumnCount() > 2))
       break;
   }
   return log;

@@ -56,7 +56,7 @@ int DecimalsWithin(const GameMatrix& game, int width) {
     bool fits = true;
     for (int i = 1; i <= game.RowCount() && fits; ++i)
       for (int j = 1; j <= game.ColumnCount() && fits; ++j)
-        fits = FormatFixed(game.a[i][j], 0, decimals).size() <=
+        fits = FormatFixed(game.at(i, j), 0, decimals).size() <=
                static_cast<std::size_t>(width);
     if (fits)
       return decimals;
@@ -80,13 +80,13 @@ void ShowReducedMatrix(Console& console, const GameMatrix& game) {
   if (wide) {
     for (int i = 1; i <= rows; ++i)
       for (int j = 1; j <= columns; ++j)
-        shown.a[i][j] = AsInTheFile(game.a[i][j]);
+        shown.at(i, j) = AsInTheFile(game.at(i, j));
   }
   const int decimals = wide ? DecimalsWithin(shown, width - 1) : 3;
   for (int i = 1; i <= rows; ++i) {
     for (int j = 1; j <= columns; ++j) {
       screen.WriteAt(3 + column_step * (j - 1), 3 + row_step * (i - 1),
-                     FormatFixed(shown.a[i][j], width, decimals));
+                     FormatFixed(shown.at(i, j), width, decimals));
     }
   }
 }
@@ -109,7 +109,7 @@ void ReduceByDominance(Console& console) {
   // beyond that range stops the program here, before anything is shown.
   const GameMatrix working = ToWorkingMatrix(*entered);
 
-  if (working.rows == 2 && working.columns == 2) {
+  if (working.RowCount() == 2 && working.ColumnCount() == 2) {
     ShowFileTitle(console, file_name);
     ShowAlreadyMinimal(console);
     LeaveToMenu(console);

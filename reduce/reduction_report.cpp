@@ -49,7 +49,7 @@ void AddMatrix(std::vector<std::string>& lines,
     for (int i = 1; i <= game.RowCount(); ++i) {
       std::string row = RightAligned(row_numbers[i], kLabelWidth);
       for (int j = first; j <= last; ++j)
-        row += FormatFixed(game.a[i][j], kValueWidth, 3);
+        row += FormatFixed(game.at(i, j), kValueWidth, 3);
       lines.push_back(row);
     }
     lines.push_back("");

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "rt/real48.h"
@@ -19,15 +20,13 @@ using testing::TempDir;
 using testing::WriteBytes;
 
 GameMatrix TwoByThree() {
-  GameMatrix game;
-  game.rows = 2;
-  game.columns = 3;
-  game.a[1][1] = 1;
-  game.a[1][2] = -2.5L;
-  game.a[1][3] = 3;
-  game.a[2][1] = 4;
-  game.a[2][2] = 5.125L;
-  game.a[2][3] = 0;
+  GameMatrix game(2, 3);
+  game.at(1, 1) = 1;
+  game.at(1, 2) = -2.5L;
+  game.at(1, 3) = 3;
+  game.at(2, 1) = 4;
+  game.at(2, 2) = 5.125L;
+  game.at(2, 3) = 0;
   return game;
 }
 
@@ -51,20 +50,15 @@ TEST(GameFileWriting, EmptyCountsAndWideValues) {
   GameMatrix none;
   EXPECT_EQ(GameFileBytes(none, ValueLayout::kTrailingBlank),
             " 0  0  0  0 \r\n");
-  GameMatrix no_columns;
-  no_columns.rows = 2;
+  GameMatrix no_columns(2, 0);
   EXPECT_EQ(GameFileBytes(no_columns, ValueLayout::kTrailingBlank),
             " 0  2  0  0 \r\n\r\n\r\n");
-  GameMatrix wide;
-  wide.rows = 1;
-  wide.columns = 2;
-  wide.a[1][1] = 12345.678L;
-  wide.a[1][2] = -0.0004L;  // rounds to zero: no minus sign
+  GameMatrix wide(1, 2);
+  wide.at(1, 1) = 12345.678L;
+  wide.at(1, 2) = -0.0004L;  // rounds to zero: no minus sign
   EXPECT_EQ(GameFileBytes(wide, ValueLayout::kTrailingBlank),
             " 0  1  0  2 \r\n12345.678    0.000 \r\n");
-  GameMatrix big;
-  big.rows = 12;
-  big.columns = 10;
+  GameMatrix big(12, 10);
   EXPECT_EQ(GameFileBytes(big, ValueLayout::kTrailingBlank).substr(0, 14),
             " 0 12  0 10 \r\n");
 }
@@ -100,11 +94,11 @@ TEST(GameFileReading, LineStructureDoesNotMatter) {
     GameFileResult read = ReadGameFile("dannie.txt", HeaderNumbers::kReals);
     ASSERT_EQ(read.status, GameFileStatus::kOk) << c.name;
     const GameMatrix want = TwoByThree();
-    EXPECT_EQ(read.game.rows, 2) << c.name;
-    EXPECT_EQ(read.game.columns, 3) << c.name;
+    EXPECT_EQ(read.game.RowCount(), 2) << c.name;
+    EXPECT_EQ(read.game.ColumnCount(), 3) << c.name;
     for (int i = 1; i <= 2; ++i)
       for (int j = 1; j <= 3; ++j)
-        EXPECT_EQ(read.game.a[i][j], want.a[i][j]) << c.name;
+        EXPECT_EQ(read.game.at(i, j), want.at(i, j)) << c.name;
   }
 }
 
@@ -115,19 +109,17 @@ TEST(GameFileReading, ShortFileReadsZerosAndCtrlZEndsTheText) {
     WriteBytes("danform.txt", bytes);
     GameFileResult read = ReadGameFile("danform.txt", HeaderNumbers::kReals);
     ASSERT_EQ(read.status, GameFileStatus::kOk);
-    EXPECT_EQ(read.game.a[1][1], 7);
-    EXPECT_EQ(read.game.a[1][2], 0);
-    EXPECT_EQ(read.game.a[2][1], 0);
-    EXPECT_EQ(read.game.a[2][2], 0);
+    EXPECT_EQ(read.game.at(1, 1), 7);
+    EXPECT_EQ(read.game.at(1, 2), 0);
+    EXPECT_EQ(read.game.at(2, 1), 0);
+    EXPECT_EQ(read.game.at(2, 2), 0);
   }
 }
 
 TEST(GameFileReading, OneByOneAndAWideValue) {
   TempDir dir;
-  GameMatrix game;
-  game.rows = 1;
-  game.columns = 1;
-  game.a[1][1] = 12345.678L;
+  GameMatrix game(1, 1);
+  game.at(1, 1) = 12345.678L;
   WriteGameFile("Dannie.txt", game, ValueLayout::kTrailingBlank);
   EXPECT_EQ(ReadBytes("Dannie.txt"), " 0  1  0  1 \r\n12345.678 \r\n");
   // Written under one case, read under another.
@@ -135,8 +127,8 @@ TEST(GameFileReading, OneByOneAndAWideValue) {
   ASSERT_EQ(read.status, GameFileStatus::kOk);
   EXPECT_EQ(read.game.RowCount(), 1);
   EXPECT_EQ(read.game.ColumnCount(), 1);
-  EXPECT_EQ(read.game.a[1][1], 12345.678L);
-  EXPECT_EQ(read.game.a[1][2], 0);
+  EXPECT_EQ(read.game.at(1, 1), 12345.678L);
+  EXPECT_THROW(read.game.at(1, 2), std::out_of_range);
 }
 
 // A well-formed number beyond every real reads as an infinite element; it
@@ -149,9 +141,9 @@ TEST(GameFileReading, NumberBeyondTheRangeIsTheOverflowErrorOnUse) {
   ASSERT_EQ(read.status, GameFileStatus::kOk);
   EXPECT_EQ(read.game.RowCount(), 2);
   EXPECT_EQ(read.game.ColumnCount(), 3);
-  EXPECT_TRUE(std::isinf(read.game.a[2][2]));
+  EXPECT_TRUE(std::isinf(read.game.at(2, 2)));
   try {
-    ToReal48(read.game.a[2][2]);
+    ToReal48(read.game.at(2, 2));
     ADD_FAILURE() << "no overflow";
   } catch (const RunError& error) {
     EXPECT_EQ(error.code(), 205);
@@ -185,7 +177,7 @@ TEST(GameFileReading, NotANumberStopsWithError106) {
   WriteBytes("dannie.txt", " 0.5  1  0  1 \r\n 4 ");
   GameFileResult read = ReadGameFile("dannie.txt", HeaderNumbers::kReals);
   EXPECT_EQ(read.status, GameFileStatus::kOk);
-  EXPECT_EQ(read.game.a[1][1], 4);
+  EXPECT_EQ(read.game.at(1, 1), 4);
 }
 
 TEST(GameFileReading, CountsMustBeWholeNumbersUpTo12) {
@@ -216,10 +208,9 @@ TEST(GameFileReading, CountsMustBeWholeNumbersUpTo12) {
       GameFileResult read = ReadGameFile("dannie.txt", header);
       EXPECT_EQ(read.status, c.status) << c.header;
       if (read.status == GameFileStatus::kBadCount) {
-        EXPECT_EQ(read.game.rows, 0) << c.header;
-        EXPECT_EQ(read.game.a[1][1], 0) << c.header;
+        EXPECT_EQ(read.game, GameMatrix{}) << c.header;
       } else if (read.game.RowCount() == 12) {
-        EXPECT_EQ(read.game.a[12][12], 1);
+        EXPECT_EQ(read.game.at(12, 12), 1);
       }
     }
   }

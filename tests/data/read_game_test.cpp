@@ -48,13 +48,13 @@ TEST_F(ChooseAndReadGameTest, ReadsTheChosenFile) {
   ASSERT_TRUE(game.has_value());
   EXPECT_EQ(chosen, DataSource::FromFormula);
   EXPECT_EQ(game->ColumnCount(), 2);
-  EXPECT_EQ(game->a[1][2], 7);
+  EXPECT_EQ(game->at(1, 2), 7);
 
   Choose(1);
   game = Run();
   ASSERT_TRUE(game.has_value());
   EXPECT_EQ(chosen, DataSource::FromMatrix);
-  EXPECT_EQ(game->a[1][1], 5);
+  EXPECT_EQ(game->at(1, 1), 5);
 }
 
 TEST_F(ChooseAndReadGameTest, MissingFileIsReportedAndTheQuestionAskedAgain) {
@@ -77,7 +77,7 @@ TEST_F(ChooseAndReadGameTest, MissingFileIsReportedAndTheQuestionAskedAgain) {
   std::optional<GameMatrix> game =
       ChooseAndReadGame(con, HeaderNumbers::kReals, options);
   ASSERT_TRUE(game.has_value());
-  EXPECT_EQ(game->a[1][1], 9);
+  EXPECT_EQ(game->at(1, 1), 9);
   EXPECT_EQ(openings_seen, 2);
 }
 

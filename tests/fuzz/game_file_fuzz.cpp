@@ -1,7 +1,6 @@
 // The game-file reader on arbitrary bytes: it must never read past the
 // 12 x 12 storage, must refuse bad counts, and whatever it accepts must
 // write back into a file that reads again with the same counts.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,12 +26,12 @@ void ReadOnce(const std::string& bytes, matgame::HeaderNumbers header) {
   }
   Check(read.status != GameFileStatus::kMissing);
   if (read.status == GameFileStatus::kBadCount) {
-    Check(read.game.rows == 0 && read.game.columns == 0);
+    Check(read.game.RowCount() == 0 && read.game.ColumnCount() == 0);
     return;
   }
   const GameMatrix& game = read.game;
-  for (long double count : {game.rows, game.columns})
-    Check(count >= 0 && count <= 12 && count == std::floor(count));
+  for (int count : {game.RowCount(), game.ColumnCount()})
+    Check(count >= 0 && count <= GameMatrix::kMaxSize);
 
   // The program writes a game only as 48-bit reals: a number beyond their
   // range (it reads as an infinite element) stops it with 205 first.
@@ -40,7 +39,7 @@ void ReadOnce(const std::string& bytes, matgame::HeaderNumbers header) {
   try {
     for (int i = 1; i <= stored.RowCount(); ++i)
       for (int j = 1; j <= stored.ColumnCount(); ++j)
-        stored.a[i][j] = ToReal48(stored.a[i][j]);
+        stored.at(i, j) = ToReal48(stored.at(i, j));
   } catch (const RunError& error) {
     Check(error.code() == kFloatingPointOverflow);
     return;
@@ -49,7 +48,8 @@ void ReadOnce(const std::string& bytes, matgame::HeaderNumbers header) {
       TextReader::FromBytes(GameFileBytes(stored, ValueLayout::kTrailingBlank));
   GameFileResult back = ReadGameText(again, header);
   Check(back.status == GameFileStatus::kOk);
-  Check(back.game.rows == game.rows && back.game.columns == game.columns);
+  Check(back.game.RowCount() == game.RowCount() &&
+        back.game.ColumnCount() == game.ColumnCount());
 }
 
 }  // namespace

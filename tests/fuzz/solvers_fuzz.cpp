@@ -63,8 +63,8 @@ void CheckExactReading(const std::string& bytes, const GameMatrix& game) {
         exact_game.columns == game.ColumnCount());
   for (int i = 1; i <= game.RowCount(); ++i)
     for (int j = 1; j <= game.ColumnCount(); ++j)
-      Check(std::fabs(exact_game.a[i][j].get_d() - game.a[i][j]) <=
-            1e-12L * (1 + std::fabs(game.a[i][j])));
+      Check(std::fabs(exact_game.a[i][j].get_d() - game.at(i, j)) <=
+            1e-12L * (1 + std::fabs(game.at(i, j))));
   const ExactSolution exact = SolveExactly(exact_game);
   if (exact.solvable)
     Check(exact.lower <= exact.value && exact.value <= exact.upper);
@@ -84,7 +84,7 @@ void CheckGraphical(const std::string& bytes, const GameMatrix& game) {
   long double largest = 0;
   for (int i = 1; i <= s.rows; ++i)
     for (int j = 1; j <= s.columns; ++j)
-      largest = std::max(largest, std::fabs(s.game.a[i][j]));
+      largest = std::max(largest, std::fabs(s.game.at(i, j)));
   // From 10^12 up it computes in long double: where a line is steeper by
   // 10^20 than the others, a probability of 10^-8 that should be 0 already
   // moves a guarantee by far more than any slack; only the probabilities
@@ -95,13 +95,13 @@ void CheckGraphical(const std::string& bytes, const GameMatrix& game) {
   for (int j = 1; j <= s.columns; ++j) {
     long double against = 0;
     for (int i = 1; i <= s.rows; ++i)
-      against += s.x[i] * s.game.a[i][j];
+      against += s.x[i] * s.game.at(i, j);
     Check(against >= s.value - slack);
   }
   for (int i = 1; i <= s.rows; ++i) {
     long double against = 0;
     for (int j = 1; j <= s.columns; ++j)
-      against += s.game.a[i][j] * s.y[j];
+      against += s.game.at(i, j) * s.y[j];
     Check(against <= s.value + slack);
   }
   if (largest < 1e9L) {
@@ -123,8 +123,8 @@ void Solve(const std::string& bytes,
   const GameMatrix working = ToWorkingMatrix(game);
 
   const ReductionLog log = ReduceGameWithSteps(working);
-  Check(log.reduced.rows <= working.rows);
-  Check(log.reduced.columns <= working.columns);
+  Check(log.reduced.RowCount() <= working.RowCount());
+  Check(log.reduced.ColumnCount() <= working.ColumnCount());
   for (int i = 2; i <= log.reduced.RowCount(); ++i)
     Check(log.row_numbers[static_cast<std::size_t>(i - 1)] <
           log.row_numbers[static_cast<std::size_t>(i)]);

@@ -95,12 +95,11 @@ TEST_F(AnalyticScreenTest, SizeWarningThenSolves) {
   SolveAnalytic2x2(console);
   EXPECT_EQ(backend.KeysLeft(), 0u);
   EXPECT_EQ(Shown(2, 13, 28), "          Цена игры V= 2.500");
-  GameMatrix square;
-  square.rows = square.columns = 3;
+  GameMatrix square(3, 3);
   const int values[3][3] = {{4, 1, 2}, {3, 5, 0}, {6, 6, 6}};
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
-      square.a[i + 1][j + 1] = values[i][j];
+      square.at(i + 1, j + 1) = values[i][j];
   EXPECT_FILE_BYTES(ReadBytes("2x2.txt"),
                     AnalyticFileBytes(SolveAnalytic(square)));
 }

@@ -161,19 +161,19 @@ TEST(AnalyticOracle, ValueOfRandomMixedGamesMatchesLp) {
     GameMatrix game = MakeGame({{0, 0}, {0, 0}});
     for (int i = 1; i <= 2; ++i)
       for (int j = 1; j <= 2; ++j)
-        game.a[i][j] = thousandths(random) / 1000.0L;
-    const auto& a = game.a;
+        game.at(i, j) = thousandths(random) / 1000.0L;
+    const auto a = [&game](int i, int j) { return game.at(i, j); };
     const long double lower =
-        std::max(std::min(a[1][1], a[1][2]), std::min(a[2][1], a[2][2]));
+        std::max(std::min(a(1, 1), a(1, 2)), std::min(a(2, 1), a(2, 2)));
     const long double upper =
-        std::min(std::max(a[1][1], a[2][1]), std::max(a[1][2], a[2][2]));
+        std::min(std::max(a(1, 1), a(2, 1)), std::max(a(1, 2), a(2, 2)));
     if (lower == upper)
       continue;  // a saddle point
     const AnalyticSolution s = SolveAnalytic(game);
     ASSERT_FALSE(s.zero_divisor);
     const long double value = testing::GameValueByGlpk(game);
     EXPECT_NEAR(static_cast<double>(s.v), static_cast<double>(value), 1e-7)
-        << a[1][1] << " " << a[1][2] << " / " << a[2][1] << " " << a[2][2];
+        << a(1, 1) << " " << a(1, 2) << " / " << a(2, 1) << " " << a(2, 2);
     EXPECT_GE(s.x1, 0);
     EXPECT_GE(s.y1, 0);
     EXPECT_LE(s.x1, 1);

@@ -40,13 +40,13 @@ void ExpectOptimal(const GraphicalSolution& s, const std::string& what) {
   for (int j = 1; j <= s.columns; ++j) {
     long double against = 0;
     for (int i = 1; i <= s.rows; ++i)
-      against += s.x[i] * s.game.a[i][j];
+      against += s.x[i] * s.game.at(i, j);
     EXPECT_GE(against, s.value - 1e-9L) << what << ", column " << j;
   }
   for (int i = 1; i <= s.rows; ++i) {
     long double against = 0;
     for (int j = 1; j <= s.columns; ++j)
-      against += s.game.a[i][j] * s.y[j];
+      against += s.game.at(i, j) * s.y[j];
     EXPECT_LE(against, s.value + 1e-9L) << what << ", row " << i;
   }
 }
@@ -225,8 +225,8 @@ TEST(GraphicalSolverTest, DecimalCrossingsAreDecidedExactly) {
 TEST(GraphicalSolverTest, PayoffsAreRoundedToThreeDecimals) {
   const GraphicalSolution s =
       SolveGameGraphically(MakeGame({{1.2346L, 0}, {0, 1.0004L}}));
-  EXPECT_EQ(s.game.a[1][1], 1.235L);
-  EXPECT_EQ(s.game.a[2][2], 1);
+  EXPECT_EQ(s.game.at(1, 1), 1.235L);
+  EXPECT_EQ(s.game.at(2, 2), 1);
   EXPECT_EQ(s.at1[1], 1.235L);
 }
 
@@ -270,16 +270,14 @@ TEST(GraphicalSolverTest, RandomGamesAgreeWithSimplexAndGlpk) {
       if (style == 3)
         second[k] = first[k];  // flat lines: equal payoffs
     }
-    GameMatrix game;
-    game.rows = two_rows ? 2 : lines;
-    game.columns = two_rows ? lines : 2;
+    GameMatrix game(two_rows ? 2 : lines, two_rows ? lines : 2);
     for (int k = 1; k <= lines; ++k) {
       if (two_rows) {
-        game.a[1][k] = first[k];
-        game.a[2][k] = second[k];
+        game.at(1, k) = first[k];
+        game.at(2, k) = second[k];
       } else {
-        game.a[k][1] = first[k];
-        game.a[k][2] = second[k];
+        game.at(k, 1) = first[k];
+        game.at(k, 2) = second[k];
       }
     }
     const std::string what = "seed " + std::to_string(seed) + ", " +

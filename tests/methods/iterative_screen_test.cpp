@@ -282,13 +282,12 @@ TEST_F(IterativeScreenTest, LeaveTouchesNeitherFile) {
 // A 12 x 12 game: the X and Y lines side by side, every one of them above
 // the closing box (whose frame is on row 21).
 TEST_F(IterativeScreenTest, TwelveByTwelveShowsEveryLineAboveTheClosingBox) {
-  GameMatrix game;
-  game.rows = game.columns = 12;
+  GameMatrix game(12, 12);
   std::string file = " 0 12  0 12 \r\n";
   for (int i = 1; i <= 12; ++i) {
     for (int j = 1; j <= 12; ++j) {
-      game.a[i][j] = (i * 7 + j * 5) % 11 - 5;
-      file += " " + std::to_string(static_cast<int>(game.a[i][j])) + " ";
+      game.at(i, j) = (i * 7 + j * 5) % 11 - 5;
+      file += " " + std::to_string(static_cast<int>(game.at(i, j))) + " ";
     }
     file += "\r\n";
   }

@@ -298,12 +298,10 @@ TEST(IterScreenLines, LargeGamesPutXAndYSideBySide) {
       {12, 12, IterationMode::ByAccuracy, 16, true},
   };
   for (const Case& c : cases) {
-    GameMatrix g;
-    g.rows = c.rows;
-    g.columns = c.columns;
+    GameMatrix g(c.rows, c.columns);
     for (int i = 1; i <= c.rows; ++i)
       for (int j = 1; j <= c.columns; ++j)
-        g.a[i][j] = (i + 2 * j) % 5;
+        g.at(i, j) = (i + 2 * j) % 5;
     const IterativeSolution s = c.mode == IterationMode::ByCount
                                     ? IterateByCount(g, 20)
                                     : IterateByAccuracy(g, 0.001L);
@@ -348,12 +346,12 @@ TEST(IterOracle, BoundsBracketTheLpValue) {
     std::uniform_int_distribution<int> size(1, GameMatrix::kMaxSize);
     std::uniform_int_distribution<int> thousandths(-50000, 50000);
     std::uniform_int_distribution<int> count(1, 400);
-    GameMatrix game;
-    game.rows = size(random);
-    game.columns = size(random);
+    const int rows = size(random);
+    const int columns = size(random);
+    GameMatrix game(rows, columns);
     for (int i = 1; i <= game.RowCount(); ++i)
       for (int j = 1; j <= game.ColumnCount(); ++j)
-        game.a[i][j] = thousandths(random) / 1000.0L;
+        game.at(i, j) = thousandths(random) / 1000.0L;
     const long double value = testing::GameValueByGlpk(game);
     // GLPK works in doubles: a bound may meet the value within its noise.
     const long double slack = 1e-7L;
@@ -362,9 +360,11 @@ TEST(IterOracle, BoundsBracketTheLpValue) {
     const IterativeSolution by_accuracy = IterateByAccuracy(game, 0.05L);
     for (const IterativeSolution* s : {&by_count, &by_accuracy}) {
       EXPECT_LE(s->lower_bound, value + slack)
-          << "seed " << seed << " " << game.rows << "x" << game.columns;
+          << "seed " << seed << " " << game.RowCount() << "x"
+          << game.ColumnCount();
       EXPECT_GE(s->upper_bound, value - slack)
-          << "seed " << seed << " " << game.rows << "x" << game.columns;
+          << "seed " << seed << " " << game.RowCount() << "x"
+          << game.ColumnCount();
       int rows_chosen = 0, columns_chosen = 0;
       for (int i = 1; i <= game.RowCount(); ++i)
         rows_chosen += s->row_counts[i];
@@ -392,7 +392,7 @@ IterativeSolution RoundedEveryTime(const GameMatrix& game, int count) {
   s.columns = game.ColumnCount();
   for (int i = 1; i <= s.rows; ++i)
     for (int j = 1; j <= s.columns; ++j)
-      s.a[i][j] = ToReal48(game.a[i][j]);
+      s.a[i][j] = ToReal48(game.at(i, j));
   int row = 1;
   for (int k = 1; k <= count; ++k) {
     for (int j = 1; j <= s.columns; ++j)

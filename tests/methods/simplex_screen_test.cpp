@@ -16,13 +16,11 @@ namespace {
 class SimplexScreenTest : public testing::ConsoleTest {
  protected:
   static GameMatrix Pennies() {
-    GameMatrix g;
-    g.rows = 2;
-    g.columns = 2;
-    g.a[1][1] = 1;
-    g.a[1][2] = -1;
-    g.a[2][1] = -1;
-    g.a[2][2] = 1;
+    GameMatrix g(2, 2);
+    g.at(1, 1) = 1;
+    g.at(1, 2) = -1;
+    g.at(2, 1) = -1;
+    g.at(2, 2) = 1;
     return g;
   }
 
@@ -84,12 +82,10 @@ TEST_F(SimplexScreenTest, MainScreenAfterARun) {
 
 // Twelve shares take two rows of six; all of it stays above the closing box.
 TEST_F(SimplexScreenTest, AnswerOfATwelveByTwelveGameFitsAboveTheClosingBox) {
-  GameMatrix g;
-  g.rows = 12;
-  g.columns = 12;
+  GameMatrix g(12, 12);
   for (int i = 1; i <= 12; ++i)
     for (int j = 1; j <= 12; ++j)
-      g.a[i][j] = i == j ? 1 : 0;  // each strategy 1/12, value 1/12
+      g.at(i, j) = i == j ? 1 : 0;  // each strategy 1/12, value 1/12
   WriteGameFile("Dannie.txt", g, ValueLayout::kTrailingBlank);
   backend.Type("\r");
   EXPECT_THROW(SolveSimplex(console), ScriptExhausted);
@@ -112,12 +108,10 @@ TEST_F(SimplexScreenTest, OpeningScreenAsksForTheDataFile) {
 }
 
 TEST_F(SimplexScreenTest, FormulaFileAndUnboundedGame) {
-  GameMatrix g;
-  g.rows = 1;
-  g.columns = 3;
-  g.a[1][1] = 2;
-  g.a[1][2] = -1;
-  g.a[1][3] = 5;
+  GameMatrix g(1, 3);
+  g.at(1, 1) = 2;
+  g.at(1, 2) = -1;
+  g.at(1, 3) = 5;
   WriteGameFile("danform.txt", g, ValueLayout::kBlankBothSides);
   backend.PressExtended(kScanDown);
   backend.Type("\r ");

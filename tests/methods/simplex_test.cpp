@@ -25,13 +25,11 @@ using testing::TempDir;
 GameMatrix Game(int rows,
                 int columns,
                 std::initializer_list<long double> values = {}) {
-  GameMatrix g;
-  g.rows = rows;
-  g.columns = columns;
+  GameMatrix g(rows, columns);
   auto v = values.begin();
   for (int i = 1; i <= rows; ++i)
     for (int j = 1; j <= columns && v != values.end(); ++j)
-      g.a[i][j] = *v++;
+      g.at(i, j) = *v++;
   return g;
 }
 
@@ -271,7 +269,7 @@ TEST_F(SimplexTest, TwelveByTwelveLineLengths) {
   GameMatrix g = Game(12, 12);
   for (int i = 1; i <= 12; ++i)
     for (int j = 1; j <= 12; ++j)
-      g.a[i][j] = ((i * 7 + j * 5) % 11) - 4;
+      g.at(i, j) = ((i * 7 + j * 5) % 11) - 4;
   const SimplexSolution s = SolveGameBySimplex(g);
   const std::string header = Utf8ToCp866("Базис    Значение     X 1");
   int blocks = 0;
@@ -306,7 +304,7 @@ TEST_F(SimplexTest, LpFileLayoutAndCountsReadBack) {
     GameMatrix g = Game(c.m, c.n);
     for (int i = 1; i <= c.m; ++i)
       for (int j = 1; j <= c.n; ++j)
-        g.a[i][j] = i * 100 + j + 0.25L;
+        g.at(i, j) = i * 100 + j + 0.25L;
     TextReader reader = WriteLpFile(g);
     const std::string bytes = testing::ReadBytes("f.txt");
     EXPECT_TRUE(bytes.starts_with(std::string(c.counts) + "\r\n")) << c.counts;
@@ -358,7 +356,7 @@ TEST_F(SimplexTest, RandomGamesAgreeWithGlpk) {
     const bool small = seed % 2 == 0;
     for (int i = 1; i <= m; ++i)
       for (int j = 1; j <= n; ++j)
-        g.a[i][j] =
+        g.at(i, j) =
             small ? static_cast<long double>(static_cast<int>(rng() % 7) - 3)
                   : (static_cast<int>(rng() % 20001) - 10000) / 1000.0L;
     const SimplexSolution s = SolveGameBySimplex(g);
@@ -460,7 +458,7 @@ TEST_F(SimplexTest, AnswerOfRandomGamesIsOptimalForBothPlayers) {
     GameMatrix g = Game(m, n);
     for (int i = 1; i <= m; ++i)
       for (int j = 1; j <= n; ++j)
-        g.a[i][j] = (static_cast<int>(rng() % 2001) - 1000) / 100.0L;
+        g.at(i, j) = (static_cast<int>(rng() % 2001) - 1000) / 100.0L;
     const SimplexAnswer a = GameAnswer(SolveGameBySimplex(g));
     SCOPED_TRACE("seed " + std::to_string(seed));
     EXPECT_NEAR(static_cast<double>(a.value),
@@ -470,7 +468,7 @@ TEST_F(SimplexTest, AnswerOfRandomGamesIsOptimalForBothPlayers) {
     for (int i = 1; i <= m; ++i) {
       long double lost = 0;
       for (int j = 1; j <= n; ++j)
-        lost += a.second[static_cast<std::size_t>(j - 1)] * g.a[i][j];
+        lost += a.second[static_cast<std::size_t>(j - 1)] * g.at(i, j);
       EXPECT_LE(lost, a.value + 1e-6L) << "row " << i;
     }
     // Empty only when a column of the smallest element makes any strategy
@@ -484,7 +482,7 @@ TEST_F(SimplexTest, AnswerOfRandomGamesIsOptimalForBothPlayers) {
     for (int j = 1; j <= n; ++j) {
       long double won = 0;
       for (int i = 1; i <= m; ++i)
-        won += a.first[static_cast<std::size_t>(i - 1)] * g.a[i][j];
+        won += a.first[static_cast<std::size_t>(i - 1)] * g.at(i, j);
       EXPECT_GE(won, a.value - 1e-6L) << "column " << j;
     }
   }

@@ -414,8 +414,8 @@ TEST_F(ReduceByDominanceTest, GameOfTwelveRowsReadsBackAfterTheRewrite) {
   EXPECT_EQ(bytes.substr(0, 14), " 0 11  0  3 \r\n");
   const GameFileResult back = ReadGameFile("dannie.txt", HeaderNumbers::kReals);
   ASSERT_EQ(back.status, GameFileStatus::kOk);
-  EXPECT_EQ(back.game.rows, 11);
-  EXPECT_EQ(back.game.columns, 3);
+  EXPECT_EQ(back.game.RowCount(), 11);
+  EXPECT_EQ(back.game.ColumnCount(), 3);
   EXPECT_EQ(RowsOf(back.game), expected);
 
   // More than nine rows: one per line, all above the closing box.
@@ -463,7 +463,7 @@ TEST_F(ReduceByDominanceTest, TwelveColumnsFitTheWorkAreaWithBlanksBetween) {
     for (int j = 1; j <= 12; ++j) {
       const int x = 4 + 6 * (j - 1);
       const int y = 6 + i;
-      EXPECT_EQ(Text(x, y, 6), FormatFixed(game.a[i][j], 6, 1))
+      EXPECT_EQ(Text(x, y, 6), FormatFixed(game.at(i, j), 6, 1))
           << i << ", " << j;
       EXPECT_EQ(Text(x, y, 1), " ") << "a blank before " << i << ", " << j;
       EXPECT_EQ(Attr(x, y), 0x3E);

@@ -95,8 +95,8 @@ TEST(ReductionSteps, RemovedLineLeavesTheOthersInOrder) {
   RemoveRow(game, 2);
   RemoveColumn(game, 1);
   EXPECT_EQ(RowsOf(game), (Rows{{12, 13, 14}, {32, 33, 34}, {42, 43, 44}}));
-  EXPECT_EQ(game.rows, 3);
-  EXPECT_EQ(game.columns, 3);
+  EXPECT_EQ(game.RowCount(), 3);
+  EXPECT_EQ(game.ColumnCount(), 3);
 }
 
 struct ReduceCase {
@@ -141,8 +141,8 @@ TEST(ReduceGame, PassesUntilNothingChangesOrBothCountsAreTwo) {
 TEST(ReduceGame, OneByOneAndEmptyGamesPassUnchanged) {
   EXPECT_EQ(RowsOf(ReduceGame(MakeGame({{42}}))), (Rows{{42}}));
   GameMatrix empty = ReduceGame(GameMatrix{});
-  EXPECT_EQ(empty.rows, 0);
-  EXPECT_EQ(empty.columns, 0);
+  EXPECT_EQ(empty.RowCount(), 0);
+  EXPECT_EQ(empty.ColumnCount(), 0);
 }
 
 // Values that only differ beyond the 40-bit significand of a 48-bit real are
@@ -160,9 +160,9 @@ TEST(ReduceGame, ComparesElementsAsFortyEightBitReals) {
 TEST(ReduceGame, WorkingValuesAreRounded) {
   const GameMatrix game = MakeGame({{0.1L, 1}, {2, 3}, {4, 0}});
   const GameMatrix work = ToWorkingMatrix(game);
-  EXPECT_NE(work.a[1][1], 0.1L);
-  EXPECT_NEAR(static_cast<double>(work.a[1][1]), 0.1, 1e-12);
-  EXPECT_EQ(work.a[2][2], 3);
+  EXPECT_NE(work.at(1, 1), 0.1L);
+  EXPECT_NEAR(static_cast<double>(work.at(1, 1)), 0.1, 1e-12);
+  EXPECT_EQ(work.at(2, 2), 3);
 }
 
 TEST(ReduceGame, ValueBeyondTheFortyEightBitRangeStopsTheProgram) {

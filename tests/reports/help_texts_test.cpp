@@ -169,10 +169,10 @@ TEST(WorkedExamplesTest, ReductionOfExample3LeavesTheQuotedGame) {
       ReduceGame(MakeGame({{3, 1, 4}, {1, 5, 9}, {2, 6, 5}}));
   ASSERT_EQ(reduced.RowCount(), 2);
   ASSERT_EQ(reduced.ColumnCount(), 2);
-  EXPECT_EQ(reduced.a[1][1], 3);
-  EXPECT_EQ(reduced.a[1][2], 1);
-  EXPECT_EQ(reduced.a[2][1], 2);
-  EXPECT_EQ(reduced.a[2][2], 6);
+  EXPECT_EQ(reduced.at(1, 1), 3);
+  EXPECT_EQ(reduced.at(1, 2), 1);
+  EXPECT_EQ(reduced.at(2, 1), 2);
+  EXPECT_EQ(reduced.at(2, 2), 6);
   const std::string d2 = FlatD2();
   EXPECT_NE(d2.find("Остается игра 2 x 2: |  3   1 |"), std::string::npos);
 }
@@ -571,13 +571,13 @@ TEST(VariantsTest, EveryVariantIsQuotedAndHasNoSaddlePoint) {
     for (int i = 1; i <= game.RowCount(); ++i) {
       long double row_min = 1e30L;
       for (int j = 1; j <= game.ColumnCount(); ++j)
-        row_min = std::min(row_min, game.a[i][j]);
+        row_min = std::min(row_min, game.at(i, j));
       lower = std::max(lower, row_min);
     }
     for (int j = 1; j <= game.ColumnCount(); ++j) {
       long double column_max = -1e30L;
       for (int i = 1; i <= game.RowCount(); ++i)
-        column_max = std::max(column_max, game.a[i][j]);
+        column_max = std::max(column_max, game.at(i, j));
       upper = std::min(upper, column_max);
     }
     EXPECT_LT(lower + 0.001L, upper)

@@ -11,12 +11,11 @@ namespace matgame::testing {
 using Rows = std::vector<std::vector<long double>>;
 
 inline GameMatrix MakeGame(const Rows& rows) {
-  GameMatrix game;
-  game.rows = static_cast<long double>(rows.size());
-  game.columns = rows.empty() ? 0 : static_cast<long double>(rows[0].size());
+  GameMatrix game(static_cast<int>(rows.size()),
+                  rows.empty() ? 0 : static_cast<int>(rows[0].size()));
   for (std::size_t i = 0; i < rows.size(); ++i)
     for (std::size_t j = 0; j < rows[i].size(); ++j)
-      game.a[i + 1][j + 1] = rows[i][j];
+      game.at(static_cast<int>(i) + 1, static_cast<int>(j) + 1) = rows[i][j];
   return game;
 }
 
@@ -25,7 +24,7 @@ inline Rows RowsOf(const GameMatrix& game) {
   for (int i = 1; i <= game.RowCount(); ++i) {
     rows.emplace_back();
     for (int j = 1; j <= game.ColumnCount(); ++j)
-      rows.back().push_back(game.a[i][j]);
+      rows.back().push_back(game.at(i, j));
   }
   return rows;
 }

@@ -42,7 +42,7 @@ long double GameValueByGlpk(const GameMatrix& game) {
   };
   for (int j = 1; j <= n; ++j) {
     for (int i = 1; i <= m; ++i)
-      add(j, i, static_cast<double>(game.a[i][j]));
+      add(j, i, static_cast<double>(game.at(i, j)));
     add(j, m + 1, -1.0);
   }
   for (int i = 1; i <= m; ++i)

@@ -38,8 +38,7 @@ TEST(LpOracle, KnownGameValues) {
 TEST(LpOracle, EmptyGameHasValueZero) {
   GameMatrix g;
   EXPECT_EQ(GameValueByGlpk(g), 0);
-  g.rows = 3;
-  EXPECT_EQ(GameValueByGlpk(g), 0);
+  EXPECT_EQ(GameValueByGlpk(GameMatrix(3, 0)), 0);
 }
 
 }  // namespace
