@@ -14,6 +14,7 @@
 #include "methods/exact_solution.h"
 #include "methods/graphical.h"
 #include "methods/iterative.h"
+#include "methods/result_files.h"
 #include "methods/simplex_tableau.h"
 #include "methods/solution_check.h"
 #include "rt/cp866.h"

@@ -7,6 +7,7 @@
 #include "data/game_matrix.h"
 #include "data/read_game.h"
 #include "methods/exact_solution.h"
+#include "methods/result_files.h"
 #include "methods/solution_check.h"
 #include "rt/cp866.h"
 #include "rt/text_file.h"

@@ -1,6 +1,7 @@
 // The check of the result files of a folder against the exact solution: what
 // each file states (its layout is the program's own), what its strategies
 // guarantee exactly, one verdict per file, and the lines of "proverka.txt".
+// It takes the files' texts; methods/result_files.h reads them.
 #pragma once
 
 #include <gmpxx.h>
@@ -67,9 +68,5 @@ CheckReport CheckSolution(std::string_view data_file,
 // and both strategies as fractions and decimals (CP866, at most 78 wide).
 std::vector<std::string> ExactSolutionLines(std::string_view data_file,
                                             const ExactGame& game);
-
-// The result files of CheckedResultFiles that exist in the current folder,
-// read whole (simplex lines are longer than a viewer's).
-std::vector<ResultFileText> ReadResultFiles();
 
 }  // namespace matgame

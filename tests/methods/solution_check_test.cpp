@@ -10,6 +10,7 @@
 #include "methods/analytic.h"
 #include "methods/graphical.h"
 #include "methods/iterative.h"
+#include "methods/result_files.h"
 #include "methods/simplex_tableau.h"
 #include "rt/cp866.h"
 #include "rt/text_file.h"

@@ -1,0 +1,38 @@
+#include "methods/result_files.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "methods/solution_check.h"
+#include "rt/text_file.h"
+
+namespace matgame {
+
+namespace {
+
+// The longest line any result file has (a 12 x 12 simplex header is 262).
+constexpr std::size_t kLineLimit = 4096;
+
+}  // namespace
+
+ResultFileText ResultFileFromText(std::string_view name, TextReader& reader) {
+  ResultFileText file{std::string(name), {}};
+  std::string line;
+  while (reader.ReadLine(line, kLineLimit))
+    file.lines.push_back(line);
+  return file;
+}
+
+std::vector<ResultFileText> ReadResultFiles() {
+  std::vector<ResultFileText> files;
+  for (std::string_view name : CheckedResultFiles()) {
+    std::optional<TextReader> reader = TextReader::Open(name);
+    if (!reader)
+      continue;
+    files.push_back(ResultFileFromText(name, *reader));
+  }
+  return files;
+}
+
+}  // namespace matgame

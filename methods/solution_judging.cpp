@@ -1,0 +1,232 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/game_matrix.h"
+#include "methods/exact_solution.h"
+#include "methods/result_readers.h"
+#include "methods/solution_check.h"
+#include "rt/cp866.h"
+#include "rt/text_file.h"
+
+namespace matgame {
+
+namespace {
+
+// The game as the analytic method takes it: its first four elements in row
+// order, zeros where there are fewer.
+std::vector<mpq_class> FirstFour(const ExactGame& game) {
+  std::vector<mpq_class> g;
+  for (int i = 1; i <= game.rows && g.size() < 4; ++i)
+    for (int j = 1; j <= game.columns && g.size() < 4; ++j)
+      g.push_back(game.a[i][j]);
+  g.resize(4, mpq_class(0));
+  return g;
+}
+
+// The payoffs need three decimals at most: finer echoes would only repeat
+// rounding.
+const mpq_class& DataPrecision() {
+  static const mpq_class half = Fraction(1, 2000);
+  return half;
+}
+
+bool EchoMatches(const StatedSolution& s,
+                 const std::vector<std::vector<mpq_class>>& expected) {
+  if (s.echo.size() != expected.size())
+    return false;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (s.echo[i].size() != expected[i].size())
+      return false;
+    for (std::size_t j = 0; j < expected[i].size(); ++j) {
+      const Stated& e = s.echo[i][j];
+      const mpq_class allowed = std::max(e.half_unit, DataPrecision());
+      if (abs(e.value - expected[i][j]) > allowed)
+        return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::vector<mpq_class>> ExpectedEcho(const ExactGame& game,
+                                                 const mpq_class& offset) {
+  std::vector<std::vector<mpq_class>> rows;
+  for (int i = 1; i <= game.rows; ++i) {
+    rows.emplace_back();
+    for (int j = 1; j <= game.columns; ++j)
+      rows.back().push_back(game.a[i][j] + offset);
+  }
+  return rows;
+}
+
+// The largest sum of magnitudes down a column and along a row: how much
+// an error in each probability can move a guarantee.
+mpq_class ColumnMagnitude(const ExactGame& g) {
+  mpq_class most = 0;
+  for (int j = 1; j <= g.columns; ++j) {
+    mpq_class sum = 0;
+    for (int i = 1; i <= g.rows; ++i)
+      sum += abs(g.a[i][j]);
+    most = std::max(most, sum);
+  }
+  return most;
+}
+
+mpq_class RowMagnitude(const ExactGame& g) {
+  mpq_class most = 0;
+  for (int i = 1; i <= g.rows; ++i) {
+    mpq_class sum = 0;
+    for (int j = 1; j <= g.columns; ++j)
+      sum += abs(g.a[i][j]);
+    most = std::max(most, sum);
+  }
+  return most;
+}
+
+// The widest range of a column: the most the first play of row 1, which
+// fictitious play does not count, can move the row strategy's guarantee
+// away from the lower bound (once, divided by the iterations).
+mpq_class ColumnRange(const ExactGame& g) {
+  mpq_class most = 0;
+  for (int j = 1; j <= g.columns; ++j) {
+    mpq_class low = g.a[1][j], high = g.a[1][j];
+    for (int i = 2; i <= g.rows; ++i) {
+      low = std::min(low, g.a[i][j]);
+      high = std::max(high, g.a[i][j]);
+    }
+    most = std::max(most, mpq_class(high - low));
+  }
+  return most;
+}
+
+std::string Number(const mpq_class& q) {
+  return DecimalText(q, 6);
+}
+
+// Whether a stated strategy is a mixed strategy, within its error.
+bool IsMixed(const Fractions& p, const mpq_class& error) {
+  mpq_class sum = 0;
+  for (const mpq_class& q : p) {
+    if (q < -error)
+      return false;
+    sum += q;
+  }
+  return abs(sum - 1) <= error * static_cast<unsigned long>(p.size());
+}
+
+void Judge(const ExactGame& game,
+           const ExactSolution& exact,
+           const StatedSolution& s,
+           FileVerdict& out) {
+  const mpq_class& v = exact.value;
+  out.reasons = s.faults;
+  const mpq_class ex = s.probability_error * ColumnMagnitude(game);
+  const mpq_class ey = s.probability_error * RowMagnitude(game);
+  mpq_class slack_x = ex, slack_y = ey;
+  if (s.approximate) {
+    out.spread = s.upper.value - s.lower.value;
+    const mpq_class spread = out.spread + s.lower.half_unit + s.upper.half_unit;
+    slack_x += spread;
+    slack_y += spread;
+    if (s.iterations > 0)
+      slack_x += ColumnRange(game) / s.iterations;
+    if (v < s.lower.value - s.lower.half_unit ||
+        v > s.upper.value + s.upper.half_unit)
+      out.reasons.push_back(std::string("цена игры вне границ "_cp) +
+                            Number(s.lower.value) + " - " +
+                            Number(s.upper.value));
+  } else if (abs(s.value.value - v) > s.value_error) {
+    out.reasons.push_back(std::string("цена игры в файле не равна точной"_cp));
+  }
+  if (!IsMixed(s.x, s.probability_error))
+    out.reasons.push_back(std::string(
+        "X - не смешанная стратегия (вероятности < 0 или сумма не 1)"_cp));
+  if (!IsMixed(s.y, s.probability_error))
+    out.reasons.push_back(std::string(
+        "Y - не смешанная стратегия (вероятности < 0 или сумма не 1)"_cp));
+  const mpq_class gx = RowGuarantee(game, s.x);
+  const mpq_class gy = ColumnGuarantee(game, s.y);
+  if (gx < v - slack_x)
+    out.reasons.push_back(std::string("стратегия X гарантирует только "_cp) +
+                          Number(gx));
+  if (gy > v + slack_y)
+    out.reasons.push_back(std::string("стратегия Y уступает до "_cp) +
+                          Number(gy));
+  if (!out.reasons.empty())
+    out.verdict = Verdict::kWrong;
+  else
+    out.verdict = s.approximate ? Verdict::kApproximate : Verdict::kRight;
+}
+
+}  // namespace
+
+std::vector<std::string_view> CheckedResultFiles() {
+  return {kAnalyticResultFile, kIterationsResultFile, kAccuracyResultFile,
+          kSimplexResultFile, kGraphicalResultFile};
+}
+
+FileVerdict CheckResultFile(const ExactGame& game,
+                            const ExactSolution& solution,
+                            const ResultFileText& file) {
+  FileVerdict out;
+  out.name = file.name;
+  mpq_class least = game.a[1][1];
+  for (int i = 1; i <= game.rows; ++i)
+    for (int j = 1; j <= game.columns; ++j)
+      least = std::min(least, game.a[i][j]);
+  const mpq_class shift = least < 0 ? mpq_class(-least) : mpq_class(0);
+
+  StatedSolution s;
+  std::vector<std::vector<mpq_class>> expected;
+  const bool analytic = SameFileName(file.name, kAnalyticResultFile);
+  if (analytic) {
+    s = ReadAnalytic(file.lines);
+    const std::vector<mpq_class> g = FirstFour(game);
+    expected = {{g[0], g[1]}, {g[2], g[3]}};
+  } else if (SameFileName(file.name, kGraphicalResultFile)) {
+    s = ReadGraphical(file.lines);
+    expected = ExpectedEcho(game, 0);
+  } else if (SameFileName(file.name, kSimplexResultFile)) {
+    s = ReadSimplex(file.lines, shift);
+    expected = ExpectedEcho(game, shift);
+  } else {
+    s = ReadIterative(file.lines);
+    expected = ExpectedEcho(game, 0);
+  }
+
+  if (!s.has_matrix) {
+    out.reasons.push_back(std::string("в файле нет матрицы"_cp));
+    return out;
+  }
+  if (!EchoMatches(s, expected)) {
+    out.verdict = Verdict::kOtherGame;
+    return out;
+  }
+  if (!s.has_result && s.faults.empty()) {
+    out.reasons.push_back(std::string("в файле нет результата"_cp));
+    return out;
+  }
+  if (s.has_result)
+    out.value = s.value.value;
+  if (!s.has_result) {
+    out.verdict = Verdict::kWrong;
+    out.reasons = s.faults;
+    return out;
+  }
+  if (analytic && (game.rows != 2 || game.columns != 2)) {
+    out.verdict = Verdict::kWrong;
+    out.reasons.push_back(std::string(
+        "игра не 2 x 2: формулы применены к ее первым четырем элементам"_cp));
+    return out;
+  }
+  if (analytic && !solution.saddle_points.empty()) {
+    out.verdict = Verdict::kWrong;
+    out.reasons.push_back(std::string(
+        "у игры седловая точка: формулы 2 x 2 к ней неприменимы"_cp));
+    return out;
+  }
+  Judge(game, solution, s, out);
+  return out;
+}
+
+}  // namespace matgame
