@@ -19,9 +19,12 @@ long double ComputeElement(std::string_view formula,
                            long double y,
                            const MessageSink& sink);
 
-// The formula, X and Y steps, each confirmed; then the matrix with the
-// parser's and evaluator's messages on the work area and in "danform.txt".
-// Esc in any field leaves at once and keeps the earlier file.
+// The formula, X and Y steps, each confirmed (a Y is refused while the
+// formula has an error or text left unread; N brings the step back as
+// typed); then the matrix with the evaluator's messages on the work area
+// and in "danform.txt". An element without a value (an evaluator's error,
+// an overflow) writes no file and names the element. Esc in any field
+// leaves at once and keeps the earlier file.
 void EnterFormula(Console& console);
 
 }  // namespace matgame

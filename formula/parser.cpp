@@ -31,6 +31,30 @@ bool IsDigit(int c) {
   return c >= '0' && c <= '9';
 }
 
+int ToUpper(int c) {
+  return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}
+
+bool IsLetter(int c) {
+  return ToUpper(c) >= 'A' && ToUpper(c) <= 'Z';
+}
+
+// A message, the position it is about and, for the usual slips, a hint.
+void Report(const ParseState& state,
+            std::string_view message,
+            int position,
+            std::string_view hint = {}) {
+  std::string line(message);
+  line += ", позиция "_cp;
+  line += std::to_string(position);
+  if (!hint.empty()) {
+    line += " (";
+    line += hint;
+    line += ")";
+  }
+  state.sink(line);
+}
+
 }  // namespace
 
 FormulaTree ParseDefinition(std::string_view text, const MessageSink& sink) {
@@ -40,7 +64,10 @@ FormulaTree ParseDefinition(std::string_view text, const MessageSink& sink) {
 DefinitionReading ReadDefinition(std::string_view text,
                                  const MessageSink& sink) {
   ParseState state{text.substr(0, kMaxFormulaLength), 2, sink};
-  if (CharsFrom(state, 4) != "(x)=") {
+  std::string head(CharsFrom(state, 4));
+  for (char& c : head)
+    c = static_cast<char>(ToUpper(static_cast<unsigned char>(c)));
+  if (head != "(X)=") {
     // Two texts written one after the other on one line.
     sink(std::string(" Ошибка "_cp) + std::string(" Описание функции"_cp));
     return {nullptr, CharsFrom(state, kMaxFormulaLength)};
@@ -135,9 +162,9 @@ FormulaTree ParsePrimary(ParseState& state) {
   int c = CharAt(state);
   if (IsDigit(c))
     return MakeNumberNode(ParseNumber(state));
-  if (c == 'X' || c == 'Y') {
+  if (ToUpper(c) == 'X' || ToUpper(c) == 'Y') {
     ++state.p;
-    return MakeVariableNode(static_cast<char>(c));
+    return MakeVariableNode(static_cast<char>(ToUpper(c)));
   }
   if (c == '(') {
     ++state.p;
@@ -145,12 +172,15 @@ FormulaTree ParsePrimary(ParseState& state) {
     if (CharAt(state) == ')')
       ++state.p;
     else
-      state.sink(" Ошибка : нет закрытой скобки"_cp);
+      Report(state, " Ошибка : нет закрытой скобки"_cp, state.p);
     return node;
   }
-  int code = ParseFunctionName(state);
+  const int code = ParseFunctionName(state);
+  if (code == kNegate)
+    return nullptr;  // the name's message said why
   if (CharAt(state) != '(') {
-    state.sink("Ошибка : аргумент не в скобках"_cp);
+    Report(state, "Ошибка : аргумент не в скобках"_cp, state.p,
+           "после имени функции нужна скобка"_cp);
     return nullptr;
   }
   ++state.p;
@@ -158,24 +188,67 @@ FormulaTree ParsePrimary(ParseState& state) {
   if (CharAt(state) == ')')
     ++state.p;
   else
-    state.sink("Ошибка: нет закрытой скобки при описании аргумента"_cp);
+    Report(state, "Ошибка: нет закрытой скобки при описании аргумента"_cp,
+           state.p);
   return node;
 }
 
 int ParseFunctionName(ParseState& state) {
-  std::string_view name = CharsFrom(state, 4);
-  if (name.size() == 1) {
-    state.sink(" Имя не прочитано"_cp);
-    return kNegate;
-  }
+  // The letters from the position, in either case; a name is the first
+  // letters of that run, and the blanks after it belong to it.
+  std::string word;
+  for (std::size_t k = static_cast<std::size_t>(state.p) - 1;
+       k < state.text.size() &&
+       IsLetter(static_cast<unsigned char>(state.text[k]));
+       ++k)
+    word.push_back(
+        static_cast<char>(ToUpper(static_cast<unsigned char>(state.text[k]))));
   for (std::size_t code = 0; code < FunctionNameTable.size(); ++code) {
-    if (FunctionNameTable[code] == name) {
-      state.p += 4;
-      return static_cast<int>(code);
-    }
+    std::string_view name = FunctionNameTable[code];
+    name = name.substr(0, name.find(' '));
+    if (word.compare(0, name.size(), name) != 0)
+      continue;
+    state.p += static_cast<int>(name.size());
+    while (CharAt(state) == ' ')
+      ++state.p;
+    return static_cast<int>(code);
   }
-  state.sink(" Ошибка в имени функции"_cp);
+  // No name begins here: say what does stand here.
+  const int c = CharAt(state);
+  if (c < 0)
+    Report(state, " Ошибка: формула не окончена"_cp, state.p);
+  else if (word.size() == 1)
+    Report(state, " Имя не прочитано"_cp, state.p, "переменные: X и Y"_cp);
+  else if (!word.empty())
+    Report(state, " Ошибка в имени функции"_cp, state.p,
+           "функции: SIN COS LN EXP ABS SQRT"_cp);
+  else if (c == ' ')
+    Report(state, " Ошибка: лишний пробел"_cp, state.p);
+  else
+    Report(state, " Ошибка: здесь нужно число, X, Y, скобка или функция"_cp,
+           state.p);
   return kNegate;
+}
+
+std::string_view UnreadHint(std::string_view unread) {
+  if (unread.empty())
+    return {};
+  switch (unread.front()) {
+    case '*':
+    case '/':
+      return "второе * или / - только в скобках: (X*Y)*2"_cp;
+    case '^':
+      return "вторая степень - только в скобках: (X^2)^3"_cp;
+    case '+':
+    case '-':
+      return "формула не окончена"_cp;
+    case ' ':
+      return "пробел внутри формулы не читается"_cp;
+    case ')':
+      return "лишняя закрывающая скобка"_cp;
+    default:
+      return "между множителями нужен знак *"_cp;
+  }
 }
 
 long double ParseNumber(ParseState& state) {
@@ -187,8 +260,11 @@ long double ParseNumber(ParseState& state) {
     text.push_back(static_cast<char>(c));
     ++state.p;
   }
-  if (points > 1)
+  if (points > 1) {
+    Report(state, std::string(" Ошибка в числе "_cp) + text,
+           state.p - static_cast<int>(text.size()));
     return 0;
+  }
   // "12." is twelve.
   if (!text.empty() && text.back() == '.')
     text.pop_back();

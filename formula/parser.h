@@ -1,7 +1,9 @@
-// The formula parser: recursive descent over the raw text, with no blank
-// skipping, no case folding and no check that the whole text was used.
-// Errors are written to the sink and parsing goes on; some leave an empty
-// place in the tree.
+// The formula parser: recursive descent over the raw text. Names, X and Y
+// and the head's "(x)" are read in either case and a function's blanks
+// before its bracket are skipped; no other blank is, and the text after the
+// point where the formula ends is left unread. Errors are written to the
+// sink with the position they are about (and a hint for the usual slips),
+// and parsing goes on; some leave an empty place in the tree.
 #pragma once
 
 #include <string>
@@ -48,11 +50,15 @@ FormulaTree ParseTerm(ParseState& state);
 FormulaTree ParseFactor(ParseState& state);
 FormulaTree ParsePrimary(ParseState& state);
 
-// A code 0..5 of FunctionNameTable, moving past the name; 6 (p unchanged)
-// when the four characters are no name.
+// A code 0..5 of FunctionNameTable, moving past the name and the blanks
+// after it; 6 (p unchanged, the message written) when no name begins there.
 int ParseFunctionName(ParseState& state);
 
-// A run of digits and "."; 0 when the run is not a decimal number.
+// A run of digits and "."; 0, with a message, when the run has two points.
 long double ParseNumber(ParseState& state);
+
+// For the text a reading left unread: what the usual slip behind it is
+// (a third factor without brackets, a blank, a stray bracket), or nothing.
+std::string_view UnreadHint(std::string_view unread);
 
 }  // namespace matgame

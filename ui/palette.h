@@ -16,6 +16,9 @@ inline constexpr int kDesktopColor = 0xBB;
 inline constexpr std::uint8_t kWorkAreaAttr = 0x3E;
 inline constexpr int kWorkAreaBackground = 11;
 inline constexpr int kWorkAreaColor = 14;
+// A refusal written on the work area under the field it is about: yellow on
+// red, as the warning boxes.
+inline constexpr std::uint8_t kRefusalLineAttr = 0x4E;
 // The graphical method's picture on the work area: axes and ticks black,
 // the lines blue, their envelope white, the optimum light red and its drop
 // to the axis red.

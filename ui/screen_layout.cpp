@@ -229,11 +229,19 @@ StepAnswer ConfirmStep(Console& console) {
 }
 
 bool RunConfirmedStep(Console& console, const std::function<bool()>& step) {
+  return RunConfirmedStep(console, step, [] { return true; });
+}
+
+bool RunConfirmedStep(Console& console,
+                      const std::function<bool()>& step,
+                      const std::function<bool()>& may_keep) {
   for (;;) {
     if (!step())
       return false;
     switch (ConfirmStep(console)) {
       case StepAnswer::kKeep:
+        if (!may_keep())
+          break;
         return true;
       case StepAnswer::kLeave:
         return false;

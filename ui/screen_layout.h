@@ -118,6 +118,12 @@ StepAnswer ConfirmStep(Console& console);
 // (true) or leaves (false): `step` returns false when the user left one of
 // its fields with Esc.
 bool RunConfirmedStep(Console& console, const std::function<bool()>& step);
+// As above, but a Y is taken only when `may_keep` says so; otherwise the
+// step is repeated, as after N (`may_keep` keeps the reason for the step to
+// show).
+bool RunConfirmedStep(Console& console,
+                      const std::function<bool()>& step,
+                      const std::function<bool()>& may_keep);
 
 // The closing box of a finished computation on `row` (22, or 21 for the
 // simplex method): the message at the box's column 2, the tone, one key;

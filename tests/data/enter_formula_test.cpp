@@ -28,6 +28,12 @@ constexpr const char* kDefaultGame =
     "2\r1\r2\rY"
     "3\r10\r20\r30\rY";
 
+// A text without its trailing blanks.
+std::string Trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 class EnterFormulaTest : public testing::ConsoleTest {
  protected:
   // Rows of the screen (UTF-8) that contain `text`.
@@ -109,90 +115,156 @@ TEST_F(EnterFormulaTest, LongRowsWrapAndTheWorkAreaScrolls) {
   EXPECT_NE(file.find("\r\n   12.000    13.000 "), std::string::npos);
 }
 
-TEST_F(EnterFormulaTest, FormulaNotBeginningWithFLeavesTheRowsEmpty) {
-  backend.Type(
-      "f(x)=X\rY"
-      "2\r1\r2\rY"
-      "1\r5\rY");
+// An element without a value (division by zero, LN of a negative number,
+// an overflow) writes no file: the box names the first such element, the
+// earlier file stays.
+struct FailedElementCase {
+  const char* keys;     // the whole entry up to the last confirmation
+  const char* element;  // the box's first line
+  const char* reason;   // its second
+};
+
+class FailedElementTest
+    : public EnterFormulaTest,
+      public ::testing::WithParamInterface<FailedElementCase> {};
+
+TEST_P(FailedElementTest, KeepsTheEarlierFileAndNamesTheElement) {
+  const std::string kOld = " 0  1  0  1 \r\n   9.000 \r\n";
+  WriteBytes("danform.txt", kOld);
+  backend.Type(GetParam().keys);
   EXPECT_THROW(EnterFormula(console), ScriptExhausted);
-  EXPECT_EQ(ReadBytes("danform.txt"), " 0  2  0  1 \r\n\r\n\r\n");
-  EXPECT_EQ(Shown(33, 8, 6), "f(x)=X");
-  EXPECT_EQ(Shown(2, 9, 78), std::string(78, ' '));
-  EXPECT_EQ(Shown(2, 10, 78), std::string(78, ' '));
+  EXPECT_EQ(Trimmed(Shown(9, 17, 64)), GetParam().element);
+  EXPECT_EQ(Trimmed(Shown(11, 18, 60)), GetParam().reason);
+  EXPECT_EQ(Shown(9, 19, 41), "danform.txt не записан, прежний сохранён.");
+  EXPECT_EQ(ReadBytes("danform.txt"), kOld);
+  // A key closes the box; no temporary file is left beside the old one.
+  backend.Type(std::string(GetParam().keys) + " ");
+  EnterFormula(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator(dir.path()))
+    ++files;
+  EXPECT_EQ(files, 1);
+  EXPECT_EQ(ReadBytes("danform.txt"), kOld);
 }
 
-TEST_F(EnterFormulaTest, DivisionByZeroIsReportedOnceForEveryXValue) {
+INSTANTIATE_TEST_SUITE_P(
+    Elements,
+    FailedElementTest,
+    ::testing::Values(
+        FailedElementCase{"F(x)=X/Y\rY"
+                          "3\r1\r2\r3\rY"
+                          "2\r1\r0\rY",
+                          "Элемент (1, 2) при X = 1, Y = 0 не вычисляется:",
+                          "***** Деление на нуль *****"},
+        FailedElementCase{"F(x)=LN(X-Y)\rY"
+                          "2\r1\r0.5\rY"
+                          "1\r0.7\rY",
+                          "Элемент (2, 1) при X = 0.5, Y = 0.7 не вычисляется:",
+                          "****LN(-2.0E-0001)"},
+        FailedElementCase{"F(x)=EXP (X)\rY"
+                          "2\r1\r100\rY"
+                          "1\r0\rY",
+                          "Элемент (2, 1) при X = 100, Y = 0 не вычисляется:",
+                          "переполнение: число вне диапазона"}));
+
+TEST_F(EnterFormulaTest, FailedElementsAreMarkedOnTheScreen) {
   backend.Type(
       "F(x)=X/Y\rY"
-      "3\r1\r2\r3\rY"
-      "2\r1\r0\rY");
+      "1\r1\rY"
+      "2\r0\r2\rY");
   EXPECT_THROW(EnterFormula(console), ScriptExhausted);
-  EXPECT_EQ(ReadBytes("danform.txt"),
-            " 0  3  0  2 \r\n"
-            "    1.000     0.000 \r\n"
-            "    2.000     0.000 \r\n"
-            "    3.000     0.000 \r\n");
-  // Each message stands on a line of its own where its element is computed,
-  // also after a value of the same row; the failed element (shown as 0.000)
-  // follows it.
-  const std::string kMessage = "***** Деление на нуль *****";
-  const std::string kAfter(78 - 27, ' ');
-  EXPECT_EQ(RowsWith(kMessage), 3);
-  for (int i = 0; i < 3; ++i) {
-    const int row = 9 + 3 * i;
-    EXPECT_EQ(Shown(2, row, 78),
-              "    " + std::to_string(i + 1) + ".000" + std::string(69, ' '))
-        << row;
-    EXPECT_EQ(Shown(2, row + 1, 78), kMessage + kAfter) << row;
-    EXPECT_EQ(Shown(2, row + 2, 10), "    0.000 ") << row;
-  }
+  EXPECT_EQ(Shown(2, 9, 27), "***** Деление на нуль *****");
+  EXPECT_EQ(Shown(2, 10, 18), "   ошибка    0.500");
 }
 
-TEST_F(EnterFormulaTest, FormulaErrorsAreReportedForEveryElement) {
+TEST_F(EnterFormulaTest, NoEarlierFileIsNotCalledKept) {
   backend.Type(
-      "F(x)=SIN(X)\rY"
-      "2\r1\r2\rY"
-      "2\r1\r2\rY");
+      "F(x)=X/Y\rY"
+      "1\r1\rY"
+      "1\r0\rY");
   EXPECT_THROW(EnterFormula(console), ScriptExhausted);
-  EXPECT_EQ(RowsWith(" Ошибка в имени функции"), 4);
-  EXPECT_EQ(RowsWith("Ошибка : аргумент не в скобках"), 4);
-  // Every element: its two messages, each on a line of its own, then 0.000.
-  for (int row = 9; row < 21; row += 3) {
-    EXPECT_EQ(Shown(2, row, 24), " Ошибка в имени функции ") << row;
-    EXPECT_EQ(Shown(2, row + 1, 31), "Ошибка : аргумент не в скобках ") << row;
-    EXPECT_EQ(Shown(2, row + 2, 10), "    0.000 ") << row;
-  }
-  EXPECT_EQ(ReadBytes("danform.txt"),
-            " 0  2  0  2 \r\n"
-            "    0.000     0.000 \r\n"
-            "    0.000     0.000 \r\n");
+  EXPECT_EQ(Trimmed(Shown(9, 19, 41)), "danform.txt не записан.");
+  EXPECT_FALSE(std::filesystem::exists("danform.txt"));
 }
 
-TEST_F(EnterFormulaTest, RepeatedXStepStartsFromZeros) {
-  // X = 5, 7 is typed and refused; the second time the two values are only
-  // accepted as shown.
-  backend.Type(std::string(kDefaultFormula) +
-               "2\r5\r7\rN"
-               "2\r\r\rY"
-               "1\r1\rY ");
+// A Y is not taken while the formula has an error or text left unread: a
+// line says why and that Esc leaves, and the formula comes back in its
+// field as typed.
+struct RefusedFormulaCase {
+  const char* formula;
+  const char* why;
+};
+
+class RefusedFormulaTest
+    : public EnterFormulaTest,
+      public ::testing::WithParamInterface<RefusedFormulaCase> {};
+
+TEST_P(RefusedFormulaTest, StaysForEditing) {
+  const std::string kOld = " 0  1  0  1 \r\n   9.000 \r\n";
+  WriteBytes("danform.txt", kOld);
+  const std::string formula = GetParam().formula;
+  backend.Type(formula + "\rY");
+  EXPECT_THROW(EnterFormula(console), ScriptExhausted);
+  // Back in the formula's field, with the reason below the reading.
+  EXPECT_EQ(Shown(10, 7, 12 + static_cast<int>(formula.size())),
+            "Формула ==> " + formula);
+  EXPECT_EQ(Trimmed(Shown(10, 20, 60)), GetParam().why);
+  EXPECT_EQ(ShownAttrs(10, 20, 1), "4E");
+  EXPECT_EQ(Shown(2, 25, 14), "<Enter> - Ввод");
+
+  // Y again is refused again; Esc then leaves, the earlier file kept.
+  backend.Type(formula + "\rY\rY\x1b");
   EnterFormula(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_EQ(ReadBytes("danform.txt"), kOld);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formulas,
+    RefusedFormulaTest,
+    ::testing::Values(
+        RefusedFormulaCase{
+            "F(x)=X*Y*2",
+            "Формула прочитана не вся: исправьте её (Esc - выход)"},
+        RefusedFormulaCase{"F(x)=X+Z",
+                           "Формула с ошибкой: исправьте её (Esc - выход)"},
+        RefusedFormulaCase{"F(x)=(X+Y",
+                           "Формула с ошибкой: исправьте её (Esc - выход)"},
+        RefusedFormulaCase{"F(y)=X",
+                           "Формула с ошибкой: исправьте её (Esc - выход)"},
+        RefusedFormulaCase{"G(x)=X",
+                           "Формула с ошибкой: исправьте её (Esc - выход)"}));
+
+TEST_F(EnterFormulaTest, AMendedFormulaIsTakenAfterARefusal) {
+  // "*2" left unread is refused; End and Backspace twice mend it.
+  backend.Type("F(x)=X*Y*2\rY");
+  backend.PressExtended(kScanEnd);
+  backend.Type(std::string("\b\b\rY") + "1\r3\rY1\r2\rY ");
+  EnterFormula(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_EQ(ReadBytes("danform.txt"), " 0  1  0  1 \r\n    6.000 \r\n");
+}
+
+TEST_F(EnterFormulaTest, RepeatedStepsShowWhatWasTyped) {
+  backend.Type("F(x)=X-Y\rN");
+  EXPECT_THROW(EnterFormula(console), ScriptExhausted);
+  EXPECT_EQ(Shown(10, 7, 20), "Формула ==> F(x)=X-Y");
+
+  // X = 5, 7, then N: the count and both values come back and Enter keeps
+  // each.
+  backend.Type(
+      "F(x)=X-Y\rN\rY"
+      "2\r5\r7\rN"
+      "\r\r\rY"
+      "1\r1\rY ");
+  EnterFormula(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
   EXPECT_EQ(ReadBytes("danform.txt"),
             " 0  2  0  1 \r\n"
-            "    1.000 \r\n"
-            "    1.000 \r\n");
-}
-
-TEST_F(EnterFormulaTest, RepeatedStepsShowTheirDefaultsAgain) {
-  backend.Type("X\rN");
-  EXPECT_THROW(EnterFormula(console), ScriptExhausted);
-  EXPECT_EQ(Shown(10, 7, 22), "Формула ==> F(x)=(X+Y)");
-
-  backend.Type(
-      "\rY"
-      "2\r5\r7\rN");
-  EXPECT_THROW(EnterFormula(console), ScriptExhausted);
-  EXPECT_EQ(Shown(10, 8, 38), "Введите количество элементов X      : ");
-  EXPECT_EQ(Shown(48, 8, 1), "0");
+            "    4.000 \r\n"
+            "    6.000 \r\n");
 }
 
 TEST_F(EnterFormulaTest, CountAbove12IsRefusedAndEditedAgain) {
@@ -260,43 +332,33 @@ INSTANTIATE_TEST_SUITE_P(
     Formulas,
     FormulaReadBackTest,
     ::testing::Values(
-        ReadBackCase{"F(x)=2*X*Y", {"Прочитано: (2*X)", "Не прочитано: *Y"}},
+        ReadBackCase{"F(x)=2*X*Y",
+                     {"Прочитано: (2*X)", "Не прочитано с позиции 9: *Y",
+                      "  второе * или / - только в скобках: (X*Y)*2"}},
         ReadBackCase{"F(x)=SIN (X)+1", {"Прочитано: (SIN (X)+1)"}},
-        ReadBackCase{"F(x)=x+y",
-                     {"Не прочитано: x+y", " Ошибка в имени функции",
-                      "Ошибка : аргумент не в скобках"}},
-        ReadBackCase{"F(y)=X",
-                     {"Не прочитано: (y)=X", " Ошибка  Описание функции"}},
-        ReadBackCase{"f(x)=X", {"Не прочитано: f(x)=X"}}));
+        ReadBackCase{"F(x)=abs(x-y)", {"Прочитано: ABS (X-Y)"}},
+        ReadBackCase{"F(x)=X+Z",
+                     {"Прочитано: (X+?)", "Не прочитано с позиции 8: Z",
+                      "  между множителями нужен знак *",
+                      " Имя не прочитано, позиция 8 (переменные: X и Y)"}},
+        ReadBackCase{
+            "F(y)=X",
+            {"Не прочитано с позиции 2: (y)=X", " Ошибка  Описание функции"}},
+        ReadBackCase{"G(x)=X",
+                     {"Не прочитано с позиции 1: G(x)=X",
+                      "Формула начинается с F(x)="}}));
 
-TEST_F(EnterFormulaTest, ReadBackDoesNotChangeTheComputedMatrix) {
-  // "2*X*Y" keeps the grammar's reading: 2*X, and Y is not used.
-  backend.Type("F(x)=2*X*Y\rY1\r3\rY2\r1\r5\rY ");
+TEST_F(EnterFormulaTest, ForgivingSpellingGivesTheMatrixOfItsTwin) {
+  backend.Type("F(x)=abs(x-y)\rY2\r1\r3\rY2\r2\r5\rY ");
   EnterFormula(console);
-  EXPECT_EQ(ReadBytes("danform.txt"),
-            " 0  1  0  2 \r\n    6.000     6.000 \r\n");
-}
-
-TEST_F(EnterFormulaTest, OverflowStopsWithError205AndKeepsTheEarlierFile) {
-  const std::string kOld = " 0  1  0  1 \r\n   9.000 \r\n";
-  WriteBytes("danform.txt", kOld);
-  backend.Type(
-      "F(x)=EXP (X)\rY"
-      "2\r1\r100\rY"
-      "1\r0\rY ");
-  try {
-    EnterFormula(console);
-    ADD_FAILURE() << "no run-time error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code(), kFloatingPointOverflow);
-  }
-  EXPECT_EQ(ReadBytes("danform.txt"), kOld);
-  // No temporary file is left beside it.
-  int files = 0;
-  for ([[maybe_unused]] const auto& entry :
-       std::filesystem::directory_iterator(dir.path()))
-    ++files;
-  EXPECT_EQ(files, 1);
+  const std::string variant = ReadBytes("danform.txt");
+  backend.Type("F(x)=ABS (X-Y)\rY2\r1\r3\rY2\r2\r5\rY ");
+  EnterFormula(console);
+  EXPECT_EQ(variant, ReadBytes("danform.txt"));
+  EXPECT_EQ(variant,
+            " 0  2  0  2 \r\n"
+            "    1.000     4.000 \r\n"
+            "    1.000     2.000 \r\n");
 }
 
 TEST(ComputeElementTest, FailedElementIsZeroWithItsMessagesKept) {

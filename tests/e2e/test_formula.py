@@ -19,17 +19,24 @@ def enter_values(s, what, values):
     s.type("Y")
 
 
-def test_typed_formula_is_solved_by_the_simplex_method(s):
+def enter_formula(s, formula, answer="Y"):
+    """From the menu: "Ввод данных" -> "Формулой", the formula typed and
+    kept with `answer`."""
     wait_menu(s)
     s.wait_for(" Ввод данных для вычисления", x=1, y=24)
     s.keys("Enter")
     s.wait_for("Формулой", x=8, y=7)
     s.keys("Down", "Enter")
     s.wait_for("Формула ==> F(x)=(X+Y)", x=10, y=7)
-    s.type("F(x)=ABS (X-Y)+LN  (X)")
+    s.type(formula)
     s.keys("Enter")
     s.wait_for(CONFIRM, x=57, y=17)
-    s.type("y")  # upper-cased by the confirmation
+    s.type(answer)
+
+
+def test_typed_formula_is_solved_by_the_simplex_method(s):
+    # "y" is upper-cased by the confirmation.
+    enter_formula(s, "F(x)=ABS (X-Y)+LN  (X)", answer="y")
     enter_values(s, "X", ["1", "2"])
     enter_values(s, "Y", ["1", "2"])
 
@@ -61,6 +68,22 @@ def test_typed_formula_is_solved_by_the_simplex_method(s):
     assert abs(float(last.split("=")[1]) - 0.8465) < 1e-9, last
     s.keys("Space")
     s.wait_for(" Выберите нужный метод", x=1, y=24)
+
+
+def test_an_element_without_a_value_keeps_the_earlier_file(s):
+    old = b" 0  1  0  1 \r\n    9.000 \r\n"
+    with open(s.path("danform.txt"), "wb") as f:
+        f.write(old)
+    enter_formula(s, "F(x)=x/y")
+    enter_values(s, "X", ["1", "2"])
+    enter_values(s, "Y", ["1", "0"])
+    s.wait_for("Элемент (1, 2) при X = 1, Y = 0 не вычисляется:", x=9, y=17)
+    s.wait_for("***** Деление на нуль *****", x=11, y=18)
+    s.wait_for("danform.txt не записан, прежний сохранён.", x=9, y=19)
+    s.keys("Space")
+    s.wait_for(" Выберите нужный пункт меню", x=1, y=24)
+    assert s.read_file("danform.txt") == old
+    assert sorted(os.listdir(s.path("."))) == ["danform.txt"]
 
 
 if __name__ == "__main__":

@@ -136,12 +136,21 @@ def test_formula_is_read_back_before_it_is_kept(s):
     s.keys("Enter")
     s.wait_for(CONFIRM, x=57, y=17)
     s.wait_for("Прочитано: (2*X)", x=10, y=9)
-    s.wait_for("Не прочитано: *Y", x=10, y=10)
-    # N repeats the step from the default; Esc at the confirmation leaves.
-    s.type("N")
-    s.wait_for("Формула ==> F(x)=(X+Y)", x=10, y=7)
+    s.wait_for("Не прочитано с позиции 9: *Y", x=10, y=10)
+    # Y is refused: the formula comes back in its field with the reason.
+    s.type("Y")
+    s.wait_for("Формула прочитана не вся: исправьте её (Esc - выход)",
+               x=10, y=20)
+    s.wait_for("Формула ==> F(x)=2*X*Y", x=10, y=7)
+    # Mended, it is read whole; Esc at the confirmation leaves.
+    s.keys("Home")
+    for _ in range(5):
+        s.keys("Right")
+    s.type("(")
+    s.keys("Right", "Right", "Right")
+    s.type(")")
     s.keys("Enter")
-    s.wait_for("Прочитано: (X+Y)", x=10, y=9)
+    s.wait_for("Прочитано: ((2*X)*Y)", x=10, y=9)
     assert "Не прочитано" not in s.row(10), s.row(10)
     s.escape()
     s.wait_for(" Выберите нужный пункт меню", x=1, y=24)

@@ -55,8 +55,13 @@ std::string Cp(std::string_view cp866) {
   return std::string(cp866);
 }
 
-const std::string kBadName = Cp(" Ошибка в имени функции"_cp);
 const std::string kNotBracketed = Cp("Ошибка : аргумент не в скобках"_cp);
+const std::string kNeedsBracket = Cp(" (после имени функции нужна скобка)"_cp);
+
+// "..., позиция N".
+std::string At(std::string_view message, int position) {
+  return std::string(message) + Cp(", позиция "_cp) + std::to_string(position);
+}
 
 struct ParseCase {
   const char* text;
@@ -80,10 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"F(x)=(X+Y)", "(+ X Y)", {}},
         ParseCase{"F(x)=SIN (X)+1", "(+ (SIN X) 1)", {}},
         ParseCase{"F(x)=SIN (COS (X))", "(SIN (COS X))", {}},
-        ParseCase{"F(x)=SIN(X)", "", {kBadName, kNotBracketed}},
         ParseCase{"F(x)=LN  (X)", "(LN X)", {}},
-        ParseCase{"F(x)=LN (X)", "", {kBadName, kNotBracketed}},
-        ParseCase{"F(x)=x+y", "", {kBadName, kNotBracketed}},
         ParseCase{"F(x)=X*Y*2", "(* X Y)", {}},
         ParseCase{"F(x)=(X*Y)*2", "(* (* X Y) 2)", {}},
         ParseCase{"F(x)=2^3^2", "(^ 2 3)", {}},
@@ -93,34 +95,86 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"F(x)=X/Y-2*X", "(- (/ X Y) (* 2 X))", {}},
         ParseCase{"F(x)=X+", "X", {}},
         ParseCase{"F(x)=X Y", "X", {}},
-        ParseCase{"F(x)=1.5.2", "0", {}},
         ParseCase{"F(x)=3.25", "3.25", {}},
         ParseCase{"F(x)=12.", "12", {}},
         ParseCase{"F(x)=SQRT(EXP (X))", "(SQRT (EXP X))", {}},
         ParseCase{"F(x)=ABS (X)", "(ABS X)", {}},
+        // Two points: the number is 0, as ever, but said.
+        ParseCase{"F(x)=1.5.2", "0", {At(" Ошибка в числе 1.5.2"_cp, 6)}},
         ParseCase{"F(y)=X", "", {Cp(" Ошибка  Описание функции"_cp)}},
         ParseCase{"F(x)", "", {Cp(" Ошибка  Описание функции"_cp)}},
         ParseCase{"F(x)=(X+Y",
                   "(+ X Y)",
-                  {Cp(" Ошибка : нет закрытой скобки"_cp)}},
+                  {At(" Ошибка : нет закрытой скобки"_cp, 10)}},
         ParseCase{
             "F(x)=SIN (X",
             "(SIN X)",
-            {Cp("Ошибка: нет закрытой скобки при описании аргумента"_cp)}},
-        ParseCase{"F(x)=X*a",
-                  "(* X _)",
-                  {Cp(" Имя не прочитано"_cp), kNotBracketed}},
-        ParseCase{"F(x)=X+EXP", "(+ X _)", {kBadName, kNotBracketed}},
-        ParseCase{"F(x)=X^", "(^ X _)", {kBadName, kNotBracketed}},
-        ParseCase{"F(x)=ABS X", "", {kNotBracketed}},
-        ParseCase{"F(x)=", "", {kBadName, kNotBracketed}}));
+            {At("Ошибка: нет закрытой скобки при описании аргумента"_cp, 12)}},
+        ParseCase{
+            "F(x)=X*a",
+            "(* X _)",
+            {At(" Имя не прочитано"_cp, 8) + Cp(" (переменные: X и Y)"_cp)}},
+        ParseCase{
+            "F(x)=A+B",
+            "",
+            {At(" Имя не прочитано"_cp, 6) + Cp(" (переменные: X и Y)"_cp)}},
+        ParseCase{"F(x)=X+EXP",
+                  "(+ X _)",
+                  {At(kNotBracketed, 11) + kNeedsBracket}},
+        ParseCase{"F(x)=SINX", "", {At(kNotBracketed, 9) + kNeedsBracket}},
+        ParseCase{"F(x)=ABS X", "", {At(kNotBracketed, 10) + kNeedsBracket}},
+        ParseCase{"F(x)=TAN(X)",
+                  "",
+                  {At(" Ошибка в имени функции"_cp, 6) +
+                   Cp(" (функции: SIN COS LN EXP ABS SQRT)"_cp)}},
+        ParseCase{"F(x)=X^",
+                  "(^ X _)",
+                  {At(" Ошибка: формула не окончена"_cp, 8)}},
+        ParseCase{"F(x)=", "", {At(" Ошибка: формула не окончена"_cp, 6)}},
+        ParseCase{"F(x)= X", "", {At(" Ошибка: лишний пробел"_cp, 6)}},
+        ParseCase{"F(x)=X+*Y",
+                  "(+ X (* _ Y))",
+                  {At(" Ошибка: здесь нужно число, X, Y, скобка или функция"_cp,
+                      8)}}));
+
+// Names, X and Y in either case, a function's bracket with or without
+// blanks, and the head's "(x)" in either case read as the twin written
+// exactly as the grammar spells it: the same tree, so the same matrix.
+struct TwinCase {
+  const char* variant;
+  const char* twin;
+};
+
+class ForgivingSpellingTest : public ::testing::TestWithParam<TwinCase> {};
+
+TEST_P(ForgivingSpellingTest, ReadsAsItsTwin) {
+  const Parsed variant = Parse(GetParam().variant);
+  const Parsed twin = Parse(GetParam().twin);
+  ASSERT_TRUE(twin.messages.empty()) << "the twin is no formula";
+  ASSERT_NE(twin.tree, "");
+  EXPECT_EQ(variant.tree, twin.tree);
+  EXPECT_TRUE(variant.messages.empty()) << variant.messages.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants,
+    ForgivingSpellingTest,
+    ::testing::Values(TwinCase{"F(x)=abs(x-y)", "F(x)=ABS (X-Y)"},
+                      TwinCase{"F(x)=ABS(X-Y)", "F(x)=ABS (X-Y)"},
+                      TwinCase{"F(x)=Abs   (X-y)", "F(x)=ABS (X-Y)"},
+                      TwinCase{"F(x)=LN(X)+ln (y)", "F(x)=LN  (X)+LN  (Y)"},
+                      TwinCase{"F(x)=sin(x)*Cos(Y)", "F(x)=SIN (X)*COS (Y)"},
+                      TwinCase{"F(x)=sqrt (x^2)", "F(x)=SQRT(X^2)"},
+                      TwinCase{"F(x)=exp(-x)-y", "F(x)=EXP (-X)-Y"},
+                      TwinCase{"f(X)=x*y", "F(x)=X*Y"},
+                      TwinCase{"F(x)=SIN(COS(X))", "F(x)=SIN (COS (X))"}));
 
 // The parse routines share one position and stop where they stop.
 TEST(ParseRoutinesTest, MovePastWhatTheyUse) {
   MessageSink sink = [](std::string_view) { ADD_FAILURE(); };
-  ParseState number{"12.5.1+X", 1, sink};
-  EXPECT_EQ(ParseNumber(number), 0);
-  EXPECT_EQ(number.p, 7);
+  ParseState number{"12.51+X", 1, sink};
+  EXPECT_EQ(ParseNumber(number), 12.51L);
+  EXPECT_EQ(number.p, 6);
 
   ParseState name{"COS (X)", 1, sink};
   EXPECT_EQ(ParseFunctionName(name), kCos);
@@ -134,10 +188,28 @@ TEST(ParseRoutinesTest, MovePastWhatTheyUse) {
 TEST(ParseRoutinesTest, UnknownNameLeavesPositionAndGivesCodeSix) {
   std::vector<std::string> messages;
   MessageSink sink = [&](std::string_view l) { messages.emplace_back(l); };
-  ParseState state{"Sin (X)", 1, sink};
-  EXPECT_EQ(ParseFunctionName(state), kNegate);
-  EXPECT_EQ(state.p, 1);
-  EXPECT_EQ(messages, std::vector<std::string>{kBadName});
+  ParseState state{"+Sine (X)", 2, sink};
+  EXPECT_EQ(ParseFunctionName(state), kSin);
+  EXPECT_EQ(state.p, 5) << "the name, not the rest of the word";
+  ParseState unknown{"+Tan (X)", 2, sink};
+  EXPECT_EQ(ParseFunctionName(unknown), kNegate);
+  EXPECT_EQ(unknown.p, 2);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].substr(0, 36),
+            Cp(" Ошибка в имени функции, позиция 2 ("_cp));
+}
+
+// The usual slip behind a text left unread.
+TEST(UnreadHintTest, NamesTheSlip) {
+  EXPECT_EQ(UnreadHint(""), "");
+  EXPECT_EQ(Cp(UnreadHint("*2")),
+            Cp("второе * или / - только в скобках: (X*Y)*2"_cp));
+  EXPECT_EQ(Cp(UnreadHint("^3")),
+            Cp("вторая степень - только в скобках: (X^2)^3"_cp));
+  EXPECT_EQ(Cp(UnreadHint(" + Y")), Cp("пробел внутри формулы не читается"_cp));
+  EXPECT_EQ(Cp(UnreadHint(")")), Cp("лишняя закрывающая скобка"_cp));
+  EXPECT_EQ(Cp(UnreadHint("+")), Cp("формула не окончена"_cp));
+  EXPECT_EQ(Cp(UnreadHint("Y")), Cp("между множителями нужен знак *"_cp));
 }
 
 TEST(ParseDefinitionTest, ReadsNoMoreThanTheLongestFormula) {
@@ -191,10 +263,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadingCase{"F(x)=SIN (X+Y)*0.50", "(SIN (X+Y)*0.5)", "",
                                   0},
                       ReadingCase{"F(x)=SQRT(LN  (X))", "SQRT(LN  (X))", "", 0},
-                      ReadingCase{"F(x)=1.5.2+X", "(0+X)", "", 0},
+                      ReadingCase{"F(x)=1.5.2+X", "(0+X)", "", 1},
                       ReadingCase{"F(x)=12.+0.001", "(12+0.001)", "", 0},
-                      ReadingCase{"F(x)=X+SIN(X)", "(X+?)", "SIN(X)", 2},
-                      ReadingCase{"F(x)=x+y", "", "x+y", 2},
+                      ReadingCase{"F(x)=X+sin(x)", "(X+SIN (X))", "", 0},
+                      ReadingCase{"F(x)=X+Z", "(X+?)", "Z", 1},
+                      ReadingCase{"F(x)=X)*2", "X", ")*2", 0},
                       ReadingCase{"F(x)=(X+Y", "(X+Y)", "", 1},
                       ReadingCase{"F(y)=X", "", "(y)=X", 1},
                       ReadingCase{"F", "", "", 1}));
