@@ -13,6 +13,7 @@
 #include "methods/analytic.h"
 #include "methods/exact_solution.h"
 #include "methods/graphical.h"
+#include "methods/graphical_report.h"
 #include "methods/iterative.h"
 #include "methods/result_files.h"
 #include "methods/simplex_tableau.h"

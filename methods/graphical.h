@@ -1,8 +1,9 @@
 // The graphical method for games in which one player has two strategies:
 // the lines of the other player's strategies over the mixing probability,
 // the highest point of their lower envelope (2 x n) or the lowest point of
-// their upper envelope (m x 2), the picture of them in box and block
-// characters, and the bytes of "graf.txt".
+// their upper envelope (m x 2). The picture of them is
+// methods/graphical_picture.h, the texts of the result
+// methods/graphical_report.h.
 #pragma once
 
 #include <string>
@@ -65,44 +66,5 @@ struct GraphicalSolution {
 // refuses others). Ties, parallel and duplicate lines are decided exactly
 // while the payoffs stay below 10^12 (in thousandths, in 128-bit integers).
 GraphicalSolution SolveGameGraphically(const GameMatrix& game);
-
-// What a cell of the picture shows, for the colours of the screen.
-enum class PictureCell : char {
-  kBlank = ' ',
-  kAxis = 'a',
-  kLabel = 't',
-  kLine = 'l',
-  kEnvelope = 'e',
-  kOptimum = 'o',
-  kDrop = 'd',
-};
-
-// The picture of the lines: 16 rows of CP866 text (the axis name, 13 rows
-// of the plot, the probability axis and its ticks) and, row by row, the
-// kind of every cell as PictureCell characters.
-struct GraphicalPicture {
-  static constexpr int kPlotColumns = 37;  // probability 0 to 1
-  static constexpr int kPlotRows = 13;
-  std::vector<std::string> text;
-  std::vector<std::string> kinds;
-  // The column of the payoff axis; the plot starts right of it.
-  int axis_column = 0;
-};
-
-// The picture of a kTwoRows or kTwoColumns solution.
-GraphicalPicture DrawGraphicalPicture(const GraphicalSolution& s);
-// The picture's lines as the result file holds them: envelope cells in "█".
-std::vector<std::string> PictureFileLines(const GraphicalPicture& picture);
-// A line's mark: its number, 10 to 12 as "A" to "C".
-char LineMark(int line);
-
-// The lines of "graf.txt" for a solution that is not kRefused.
-std::vector<std::string> GraphicalFileLines(const GraphicalSolution& s);
-std::string GraphicalFileBytes(const GraphicalSolution& s);
-
-// The solution as the work area shows it beside the picture, lines at most
-// `width` characters.
-std::vector<std::string> GraphicalSummaryLines(const GraphicalSolution& s,
-                                               std::size_t width);
 
 }  // namespace matgame

@@ -6,6 +6,8 @@
 #include "data/game_file.h"
 #include "data/read_game.h"
 #include "methods/graphical.h"
+#include "methods/graphical_picture.h"
+#include "methods/graphical_report.h"
 #include "rt/cp866.h"
 #include "rt/text_file.h"
 #include "ui/palette.h"

@@ -6,6 +6,7 @@
 
 #include "kit/console.h"
 #include "methods/graphical.h"
+#include "methods/graphical_picture.h"
 
 namespace matgame {
 

@@ -21,6 +21,7 @@
 #include "methods/analytic.h"
 #include "methods/exact_solution.h"
 #include "methods/graphical.h"
+#include "methods/graphical_report.h"
 #include "methods/iterative.h"
 #include "methods/simplex_tableau.h"
 #include "reduce/dominance.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "methods/graphical.h"
+#include "methods/graphical_report.h"
 #include "rt/cp866.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/game_rows.h"

@@ -1,4 +1,6 @@
 #include "methods/graphical.h"
+#include "methods/graphical_picture.h"
+#include "methods/graphical_report.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "data/game_file.h"
 #include "methods/analytic.h"
 #include "methods/graphical.h"
+#include "methods/graphical_report.h"
 #include "methods/iterative.h"
 #include "methods/result_files.h"
 #include "methods/simplex_tableau.h"
