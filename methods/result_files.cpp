@@ -19,8 +19,15 @@ constexpr std::size_t kLineLimit = 4096;
 ResultFileText ResultFileFromText(std::string_view name, TextReader& reader) {
   ResultFileText file{std::string(name), {}};
   std::string line;
-  while (reader.ReadLine(line, kLineLimit))
+  // A file of millions of empty lines is held no further than a result
+  // file of the program can reach.
+  while (reader.ReadLine(line, kLineLimit)) {
+    if (file.lines.size() == ResultFileText::kResultLineCount) {
+      file.whole = false;
+      break;
+    }
     file.lines.push_back(line);
+  }
   return file;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gmpxx.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,10 +19,14 @@ namespace matgame {
 // The result files the check reads, in the order of the report.
 std::vector<std::string_view> CheckedResultFiles();
 
-// A result file as read: its name and its lines (CP866, without ends).
+// A result file as read: its name and its lines (CP866, without ends), at
+// most kResultLineCount of them (the longest protocol the program writes
+// has some 4 000); `whole` is false when the file has more.
 struct ResultFileText {
+  static constexpr std::size_t kResultLineCount = 20000;
   std::string name;
   std::vector<std::string> lines;
+  bool whole = true;
 };
 
 enum class Verdict {

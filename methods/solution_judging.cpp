@@ -176,6 +176,12 @@ FileVerdict CheckResultFile(const ExactGame& game,
       least = std::min(least, game.a[i][j]);
   const mpq_class shift = least < 0 ? mpq_class(-least) : mpq_class(0);
 
+  if (!file.whole) {
+    out.reasons.push_back(std::string("в файле больше "_cp) +
+                          std::to_string(ResultFileText::kResultLineCount) +
+                          std::string(" строк: программа такого не пишет"_cp));
+    return out;
+  }
   StatedSolution s;
   std::vector<std::vector<mpq_class>> expected;
   const bool analytic = SameFileName(file.name, kAnalyticResultFile);

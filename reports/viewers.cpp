@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 #include "data/game_matrix.h"
 #include "kit/keys.h"
@@ -147,10 +148,10 @@ class Pager {
     }
   }
 
-  std::string_view RowText(int index) const {
-    std::string_view line = store_.Entry(index);
+  std::string RowText(int index) const {
+    const std::string line = store_.Entry(index);
     if (slice_ != nullptr)
-      return slice_->Of(line);
+      return std::string(slice_->Of(line));
     return line.substr(0, std::min(line.size(), kWindowColumns));
   }
 
@@ -305,24 +306,36 @@ LineStore LineStore::Read(TextReader& reader,
                           std::size_t pad_to,
                           std::size_t line_limit) {
   LineStore store;
+  store.pad_to_ = pad_to;
   std::string line;
+  std::size_t longest = 0;
   while (!reader.AtEnd()) {
     reader.ReadLine(line, line_limit);
-    if (line.size() < pad_to)
-      line.resize(pad_to, ' ');
-    store.longest_ = std::max(store.longest_, line.size());
-    store.entries_.push_back(line);
+    longest = std::max(longest, line.size());
+    store.text_ += line;
+    // The text is at most a text file's limit, far below 2^32.
+    store.ends_.push_back(static_cast<std::uint32_t>(store.text_.size()));
   }
-  store.count_ = static_cast<int>(store.entries_.size());
-  const std::string filler(std::max<std::size_t>(pad_to, 1), ' ');
-  while (store.size() < kWindowRows)
-    store.entries_.push_back(filler);
-  store.longest_ = std::max(store.longest_, filler.size());
+  store.count_ = static_cast<int>(store.ends_.size());
+  // A filler is one blank at least.
+  store.longest_ = std::max({longest, pad_to, std::size_t{1}});
   return store;
 }
 
-const std::string& LineStore::Entry(int index) const {
-  return entries_.at(static_cast<std::size_t>(index - 1));
+std::string LineStore::Entry(int index) const {
+  if (index < 1 || index > size())
+    throw std::out_of_range("LineStore::Entry");
+  std::string entry;
+  if (index <= count_) {
+    const std::size_t i = static_cast<std::size_t>(index - 1);
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    entry.assign(text_, begin, ends_[i] - begin);
+  } else {
+    entry = " ";
+  }
+  if (entry.size() < pad_to_)
+    entry.resize(pad_to_, ' ');
+  return entry;
 }
 
 bool ColumnSlice::MoveLeft() {

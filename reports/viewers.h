@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,10 @@ namespace matgame {
 
 // A viewer's copy of its file: every line of the text, entries indexed from
 // 1, each at most `line_limit` characters. Below 18 lines the entries up to
-// 18 are fillers, so the window always has 18 rows to show.
+// 18 are fillers, so the window always has 18 rows to show. The lines are
+// kept end to end in one buffer, so a file of millions of empty lines takes
+// a few bytes a line, not a string each; the padding is added when an entry
+// is asked for.
 class LineStore {
  public:
   static constexpr std::size_t kLineLimit = 255;
@@ -31,14 +35,16 @@ class LineStore {
   // N, the number of lines read.
   int count() const { return count_; }
   // The entries there are to show: N, or 18 when N is below 18.
-  int size() const { return static_cast<int>(entries_.size()); }
-  // Entry 1..size().
-  const std::string& Entry(int index) const;
+  int size() const { return std::max(count_, kWindowRows); }
+  // Entry 1..size(), padded.
+  std::string Entry(int index) const;
   // The length of the longest entry, padding included.
   std::size_t longest() const { return longest_; }
 
  private:
-  std::vector<std::string> entries_;
+  std::string text_;                 // the lines, end to end
+  std::vector<std::uint32_t> ends_;  // where each line ends in text_
+  std::size_t pad_to_ = 0;
   int count_ = 0;
   std::size_t longest_ = 0;
 };
