@@ -158,6 +158,34 @@ std::span<const Subcommand> MainSubcommands() {
        "как в proverka.txt; ничего не пишет. Код выхода: 0 - все файлы\n"
        "верны, 1 - какой-то неверен, 2 - ошибка в ключах или при чтении.\n"
        "\nКлючи:\n"},
+      {"variants",
+       "variants N [--size RxC] [--seed S] [--dir DIR] [--range A..B] "
+       "[--force]",
+       "write N games for a group and their answer key otvety.txt",
+       "написать N вариантов игр для группы и ответы к ним (otvety.txt)",
+       RunVariantsCommand,
+       "Writes N games var01.txt, var02.txt, ... in the layout of Dannie.txt\n"
+       "(CP866, CR LF) and the answer key otvety.txt: for each game its exact\n"
+       "value and optimal strategies (fractions and decimals), what the\n"
+       "reduction removes and which methods apply. No game has a saddle\n"
+       "point, none a value near 0; the same seed gives the same files.\n"
+       "\nOptions:\n"
+       "  --size RxC          rows and columns, 2 to 12 (3x3)\n"
+       "  --seed S            a whole number, 0 or more (1)\n"
+       "  --dir DIR           the folder to write in, made when missing (.)\n"
+       "  --range A..B        the whole payoffs, -999 to 999 (-9..9)\n"
+       "  --force             replace the files of an earlier set\n",
+       "Пишет N игр var01.txt, var02.txt, ... в формате Dannie.txt (CP866,\n"
+       "CR LF) и ответы otvety.txt: для каждой игры точная цена и оптимальные\n"
+       "стратегии (дроби и десятичные), что удаляет сокращение и какие методы\n"
+       "подходят. Ни в одной игре нет седловой точки и цены около 0; то же\n"
+       "семя дает те же файлы.\n"
+       "\nКлючи:\n"
+       "  --size RxC          строк и столбцов, от 2 до 12 (3x3)\n"
+       "  --seed S            целое число от 0 (1)\n"
+       "  --dir DIR           папка для файлов, создается, если ее нет (.)\n"
+       "  --range A..B        целые платежи от -999 до 999 (-9..9)\n"
+       "  --force             заменить файлы прежнего набора\n"},
   };
   return kSubcommands;
 }

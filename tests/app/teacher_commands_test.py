@@ -183,5 +183,111 @@ class TeacherCommandsTest(unittest.TestCase):
         self.assertEqual(results[0], results[1])
 
 
+class VariantsCommandTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="matgame-variants-")
+        self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
+
+    def test_files_are_game_files_and_the_key_answers_them(self):
+        code, out, err = run("variants", "3", "--dir", "set", "--seed", "7",
+                             cwd=self.dir)
+        self.assertEqual((code, err), (0, ""))
+        self.assertIn("var01.txt", out)
+        folder = os.path.join(self.dir, "set")
+        self.assertEqual(sorted(os.listdir(folder)),
+                         ["otvety.txt", "var01.txt", "var02.txt",
+                          "var03.txt"])
+        with open(os.path.join(folder, "otvety.txt"), "rb") as f:
+            key = f.read()
+        self.assertTrue(key.endswith(b"\r\n"))
+        self.assertNotIn(b"\n", key.replace(b"\r\n", b""))
+        key = key.decode("cp866").replace("\r\n", "\n")
+        self.assertGolden("variants_key.txt", key)
+        for k in (1, 2, 3):
+            name = "var%02d.txt" % k
+            with open(os.path.join(folder, name), "rb") as f:
+                game = f.read()
+            self.assertRegex(game, rb"^ 0  3  0  3 \r\n"
+                                   rb"((  [ -][0-9]\.000 ){3}\r\n){3}$")
+            # The value `solve` finds in the file is the key's.
+            code, solved, err = run("solve", name, cwd=folder)
+            self.assertEqual((code, err), (0, ""))
+            value = re.search(r"Цена игры v = .*", solved).group(0)
+            section = key.split(" Вариант %d\n" % k)[1]
+            self.assertIn(value, section.split(" Вариант ")[0])
+            self.assertIn(" Седловой точки нет\n", solved)
+
+    def test_the_seed_decides_the_bytes(self):
+        def files(folder, seed):
+            code, _, err = run("variants", "4", "--size", "2x4", "--seed",
+                               seed, "--dir", folder, cwd=self.dir)
+            self.assertEqual((code, err), (0, ""))
+            return snapshot_bytes(os.path.join(self.dir, folder))
+        first, again = files("a", "11"), files("b", "11")
+        other = files("c", "12")
+        self.assertEqual(first, again)
+        for name in first:
+            if name != "otvety.txt":
+                self.assertNotEqual(first[name], other[name], name)
+
+    def test_an_earlier_set_is_kept_unless_forced(self):
+        code, _, err = run("variants", "2", cwd=self.dir)
+        self.assertEqual((code, err), (0, ""))
+        with open(os.path.join(self.dir, "var02.txt"), "wb") as f:
+            f.write(b"mine")
+        before = snapshot_bytes(self.dir)
+        code, out, err = run("variants", "2", "--seed", "5", cwd=self.dir,
+                             lang="ru_RU.UTF-8")
+        self.assertEqual((code, out), (2, ""))
+        self.assertEqual(err, "matgame: var01.txt: уже есть; --force "
+                              "заменяет файлы\n")
+        self.assertEqual(snapshot_bytes(self.dir), before)
+        code, _, err = run("variants", "2", "--seed", "5", "--force",
+                           cwd=self.dir)
+        self.assertEqual((code, err), (0, ""))
+        after = snapshot_bytes(self.dir)
+        self.assertEqual(sorted(after), sorted(before))
+        self.assertNotEqual(after["var02.txt"], b"mine")
+
+    def test_usage_errors_leave_nothing(self):
+        with open(os.path.join(self.dir, "plain"), "wb") as f:
+            f.write(b"x")
+        cases = [
+            ([], "no number of variants given; see matgame --help"),
+            (["0"], "the number of variants must be 1 to 99 '0'"),
+            (["100"], "the number of variants must be 1 to 99 '100'"),
+            (["3", "4"], "one number of variants only, not also '4'"),
+            (["3", "--size", "1x3"], "the size must be RxC"),
+            (["3", "--size", "13x2"], "the size must be RxC"),
+            (["3", "--size=3"], "the size must be RxC"),
+            (["3", "--seed", "-1"], "the seed must be a whole number"),
+            (["3", "--range", "5..5"], "the range must be A..B"),
+            (["3", "--range", "-1000..0"], "the range must be A..B"),
+            (["3", "--range", "1-9"], "the range must be A..B"),
+            (["3", "--dir", "plain"], "plain is a file, not a folder"),
+            (["3", "--dir", "no/such"], "no/such: cannot make the folder"),
+            (["3", "--size", "2x2", "--range", "0..1"],
+             "do not give so many different games"),
+            (["3", "--bogus"], "unknown option '--bogus'"),
+        ]
+        for args, message in cases:
+            code, out, err = run("variants", *args, cwd=self.dir)
+            self.assertEqual((code, out), (2, ""), args)
+            self.assertTrue(err.startswith("matgame: "), (args, err))
+            self.assertEqual(err.count("\n"), 1, (args, err))
+            self.assertIn(message, err, args)
+        self.assertEqual(os.listdir(self.dir), ["plain"])
+
+    assertGolden = TeacherCommandsTest.assertGolden
+
+
+def snapshot_bytes(folder):
+    out = {}
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as f:
+            out[name] = f.read()
+    return out
+
+
 if __name__ == "__main__":
     unittest.main()
