@@ -11,10 +11,6 @@ namespace matgame {
 
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // The whitespace-separated tokens of a text, by the readers' rule.
 std::vector<std::string> Tokens(TextReader& reader) {
   std::vector<std::string> tokens;
@@ -191,34 +187,18 @@ bool ExactNumber(std::string_view token, mpq_class& value) {
   // size; it is the overflow error, as where the game file is read.
   if (std::isinf(ignored))
     ThrowRunError(kFloatingPointOverflow, "ExactNumber");
-  std::size_t i = 0;
-  bool negative = false;
-  if (token[i] == '+' || token[i] == '-')
-    negative = token[i++] == '-';
-  std::string digits;
-  long long fraction_digits = 0;
-  while (i < token.size() && IsDigit(token[i]))
-    digits += token[i++];
-  if (i < token.size() && token[i] == '.') {
-    ++i;
-    while (i < token.size() && IsDigit(token[i])) {
-      digits += token[i++];
-      ++fraction_digits;
-    }
-  }
+  const NumberToken parts = *SplitNumber(token);
+  std::string digits(parts.whole_digits);
+  digits += parts.fraction_digits;
+  const auto fraction_digits =
+      static_cast<long long>(parts.fraction_digits.size());
   long long exponent = 0;
-  if (i < token.size()) {  // 'e' or 'E'
-    ++i;
-    bool exponent_negative = false;
-    if (token[i] == '+' || token[i] == '-')
-      exponent_negative = token[i++] == '-';
-    // Saturated: anything this far out is past every real's range.
-    for (; i < token.size(); ++i)
-      if (exponent < 1'000'000'000)
-        exponent = exponent * 10 + (token[i] - '0');
-    if (exponent_negative)
-      exponent = -exponent;
-  }
+  // Saturated: anything this far out is past every real's range.
+  for (char c : parts.exponent_digits)
+    if (exponent < 1'000'000'000)
+      exponent = exponent * 10 + (c - '0');
+  if (parts.negative_exponent)
+    exponent = -exponent;
   const std::size_t first = digits.find_first_not_of('0');
   if (first == std::string::npos) {
     value = 0;
@@ -237,7 +217,7 @@ bool ExactNumber(std::string_view token, mpq_class& value) {
     value = mpq_class(mantissa, PowerOfTen(static_cast<unsigned long>(-scale)));
     value.canonicalize();
   }
-  if (negative)
+  if (parts.negative)
     value = -value;
   return true;
 }

@@ -1,6 +1,7 @@
 #include "methods/result_readers.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,19 +23,13 @@ namespace {
 bool ReadStated(std::string_view token, Stated& out) {
   // A number beyond every real is no value the program could have written:
   // the line does not read as its layout, rather than stopping the check.
+  const std::optional<NumberToken> parts = SplitNumber(token);
   long double real = 0;
-  if (!ParseReal(token, real) || std::isinf(real))
+  if (!parts || !ParseReal(token, real) || std::isinf(real))
     return false;
   if (!ExactNumber(token, out.value))
     return false;
-  const std::size_t point = token.find('.');
-  std::size_t decimals = 0;
-  if (point != std::string_view::npos) {
-    while (point + 1 + decimals < token.size() &&
-           token[point + 1 + decimals] >= '0' &&
-           token[point + 1 + decimals] <= '9')
-      ++decimals;
-  }
+  const std::size_t decimals = parts->fraction_digits.size();
   mpz_class unit;
   mpz_ui_pow_ui(unit.get_mpz_t(), 10, decimals);
   out.half_unit = mpq_class(1, 2 * unit);

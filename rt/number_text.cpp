@@ -260,35 +260,40 @@ std::string FormatFloating(long double value, int width) {
   return out;
 }
 
-bool ParseReal(std::string_view token, long double& value) {
-  // Checked by hand so that only this syntax passes (strtold also takes
-  // hexadecimal, "inf", "nan" and leading blanks). A point needs a digit on
-  // at least one side: ".5" and "5." are read as 0.5 and 5.
+std::optional<NumberToken> SplitNumber(std::string_view token) {
+  NumberToken parts;
   std::size_t i = 0;
   const std::size_t n = token.size();
+  auto digits_from = [&](std::size_t from) {
+    while (i < n && IsDigit(token[i]))
+      ++i;
+    return token.substr(from, i - from);
+  };
   if (i < n && (token[i] == '+' || token[i] == '-'))
-    ++i;
-  std::size_t digits = 0;
-  while (i < n && IsDigit(token[i]))
-    ++i, ++digits;
+    parts.negative = token[i++] == '-';
+  parts.whole_digits = digits_from(i);
   if (i < n && token[i] == '.') {
     ++i;
-    while (i < n && IsDigit(token[i]))
-      ++i, ++digits;
+    parts.fraction_digits = digits_from(i);
   }
-  if (digits == 0)
-    return false;
+  if (parts.whole_digits.empty() && parts.fraction_digits.empty())
+    return std::nullopt;
   if (i < n && (token[i] == 'e' || token[i] == 'E')) {
     ++i;
     if (i < n && (token[i] == '+' || token[i] == '-'))
-      ++i;
-    std::size_t exponent_digits = 0;
-    while (i < n && IsDigit(token[i]))
-      ++i, ++exponent_digits;
-    if (exponent_digits == 0)
-      return false;
+      parts.negative_exponent = token[i++] == '-';
+    parts.exponent_digits = digits_from(i);
+    if (parts.exponent_digits.empty())
+      return std::nullopt;
   }
   if (i != n)
+    return std::nullopt;
+  return parts;
+}
+
+bool ParseReal(std::string_view token, long double& value) {
+  // Checked first so that only this syntax passes: strtold takes more.
+  if (!SplitNumber(token))
     return false;
   std::string text(token);
   // A well-formed number beyond the range reads as infinity, so that 1e5000

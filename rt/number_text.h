@@ -2,6 +2,7 @@
 // through these functions.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,26 @@ void AppendFixed(std::string& out, long double value, int width, int decimals);
 // Width 10: "-2.0E+0000", " 3.1E-0002"; width 23: " 1.00000000000000E+0000".
 std::string FormatFloating(long double value, int width);
 
-// Decimal real conversion of a whole token: optional sign, digits, optional
-// point with digits, optional exponent. False when the token is not a number;
-// a number beyond the range of long double is infinity.
+// A token of the program's number syntax split into its parts: optional
+// sign, digits, optional point with digits (a digit on at least one side:
+// ".5" and "5." are numbers), optional exponent ("e" or "E", optional sign,
+// digits). Every reader of numbers takes its parts from here, so that none
+// accepts what another refuses.
+struct NumberToken {
+  bool negative = false;
+  std::string_view whole_digits;     // before the point
+  std::string_view fraction_digits;  // after the point
+  bool negative_exponent = false;
+  std::string_view exponent_digits;  // empty without an exponent
+};
+
+// The parts of a whole token; none when it is not a number (strtold's
+// hexadecimal, "inf", "nan" and blanks are not).
+std::optional<NumberToken> SplitNumber(std::string_view token);
+
+// Decimal real conversion of a whole token of that syntax. False when the
+// token is not a number; a number beyond the range of long double is
+// infinity.
 bool ParseReal(std::string_view token, long double& value);
 
 // Whole-number conversion of a whole token (optional sign, digits).

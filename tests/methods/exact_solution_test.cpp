@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/game_file.h"
+#include "rt/number_text.h"
 #include "tests/support/error_code.h"
 #include "tests/support/game_rows.h"
 #include "tests/support/lp_oracle.h"
@@ -96,6 +98,26 @@ TEST(ExactNumberTest, DecimalTextBecomesItsExactFraction) {
       ADD_FAILURE() << huge << ": no run-time error";
     } catch (const RunError& error) {
       EXPECT_EQ(error.code(), 205) << huge;
+    }
+  }
+}
+
+// The exact reader and the reals' reader share one tokenizer: a token is a
+// number to both or to neither, and both take it for the same value.
+TEST(ExactNumberTest, AgreesWithTheRealReaderOnEveryToken) {
+  for (const char* token :
+       {"0",      "-7",   "+3.25",     ".5",   "5.",   "1e3",   "2.5E-2",
+        "-1.e+1", "0.1",  "12345.678", "",     "+",    ".",     "-.",
+        "1e",     "1e+",  "e5",        "1,5",  " 1",   "1 ",    "inf",
+        "nan",    "0x10", "--1",       "1.5x", "1..5", "1e2.5", "١"}) {
+    long double real = 0;
+    mpq_class exact;
+    const bool is_real = ParseReal(token, real);
+    ASSERT_EQ(ExactNumber(token, exact), is_real) << '"' << token << '"';
+    if (is_real) {
+      EXPECT_NEAR(exact.get_d(), static_cast<double>(real),
+                  1e-15 * (1 + std::fabs(static_cast<double>(real))))
+          << token;
     }
   }
 }

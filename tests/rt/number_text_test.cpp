@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -277,6 +278,37 @@ TEST(ParseReal, RefusesOtherText) {
     EXPECT_FALSE(ParseReal(token, value)) << '"' << token << '"';
     EXPECT_EQ(value, 42) << token;
   }
+}
+
+// The parts every reader of numbers takes: what stands before and after the
+// point and in the exponent, signs apart.
+TEST(SplitNumber, PartsOfATokenAndRefusals) {
+  struct Case {
+    const char* token;
+    bool negative;
+    const char* whole;
+    const char* fraction;
+    bool negative_exponent;
+    const char* exponent;
+  } cases[] = {
+      {"12", false, "12", "", false, ""},
+      {"-0.250", true, "0", "250", false, ""},
+      {"+.5", false, "", "5", false, ""},
+      {"5.", false, "5", "", false, ""},
+      {"1.5E-07", false, "1", "5", true, "07"},
+      {"-3e+2", true, "3", "", false, "2"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<NumberToken> parts = SplitNumber(c.token);
+    ASSERT_TRUE(parts.has_value()) << c.token;
+    EXPECT_EQ(parts->negative, c.negative) << c.token;
+    EXPECT_EQ(parts->whole_digits, c.whole) << c.token;
+    EXPECT_EQ(parts->fraction_digits, c.fraction) << c.token;
+    EXPECT_EQ(parts->negative_exponent, c.negative_exponent) << c.token;
+    EXPECT_EQ(parts->exponent_digits, c.exponent) << c.token;
+  }
+  for (const char* token : {"", ".", "-.e1", "1e", "1e-", "1.5.", "1 ", "+-1"})
+    EXPECT_FALSE(SplitNumber(token).has_value()) << '"' << token << '"';
 }
 
 // Well-formed but beyond long double: infinity, which every store of a
