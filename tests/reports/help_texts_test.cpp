@@ -5,14 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "data/enter_formula.h"
 #include "data/game_matrix.h"
-#include "formula/parser.h"
 #include "methods/analytic.h"
 #include "methods/graphical.h"
 #include "methods/iterative.h"
@@ -20,31 +17,17 @@
 #include "reduce/dominance.h"
 #include "rt/cp866.h"
 #include "rt/number_text.h"
+#include "tests/reports/built_texts.h"
 #include "tests/support/game_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace matgame {
 namespace {
 
+using testing::BuiltText;
 using testing::MakeGame;
 using testing::ReadBytes;
-
-std::string BuiltText(const std::string& name) {
-  return ReadBytes(std::string(MATGAME_TEXT_DIR) + "/" + name);
-}
-
-std::vector<std::string> SplitCrLf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find("\r\n", start);
-    if (end == std::string::npos)
-      end = bytes.size();
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
+using testing::SplitCrLf;
 
 class HelpTextTest : public ::testing::TestWithParam<const char*> {};
 
@@ -447,147 +430,6 @@ TEST(WorkedExamplesTest, GraphicalExampleIsTheSolvers) {
   EXPECT_NE(d2.find("пересечение прямых 5p - 2 и 1 - 2p " + line),
             std::string::npos)
       << line;
-}
-
-// The variants of d1.txt: each is quoted as the table writes it, and none
-// has a saddle point, so that every student must mix. A formula must be
-// read whole, without messages, as the function it stands for.
-struct Variant {
-  int number;
-  std::vector<std::vector<long double>> rows;  // a matrix variant
-  const char* formula = nullptr;               // or a formula variant
-  std::function<long double(long double, long double)> meant = {};
-  std::vector<long double> x = {}, y = {};
-};
-
-std::string List(const std::vector<long double>& values) {
-  std::string text;
-  for (long double v : values)
-    text += (text.empty() ? "" : ", ") + F(v, 0, 0);
-  return text;
-}
-
-GameMatrix VariantGame(const Variant& v) {
-  if (v.formula == nullptr)
-    return MakeGame(v.rows);
-  std::vector<std::vector<long double>> rows;
-  for (long double x : v.x) {
-    rows.emplace_back();
-    for (long double y : v.y) {
-      const long double value =
-          ComputeElement(v.formula, x, y, [&](std::string_view message) {
-            ADD_FAILURE() << v.number << ": " << Cp866ToUtf8(message);
-          });
-      EXPECT_NEAR(static_cast<double>(value),
-                  static_cast<double>(v.meant(x, y)), 1e-9)
-          << "variant " << v.number << " at " << static_cast<double>(x) << ", "
-          << static_cast<double>(y);
-      rows.back().push_back(value);
-    }
-  }
-  return MakeGame(rows);
-}
-
-TEST(VariantsTest, EveryVariantIsQuotedAndHasNoSaddlePoint) {
-  const std::string d1 = FlatText("d1.txt");
-  const std::vector<Variant> variants = {
-      {1, {{2, -1, 3}, {-1, 2, 0}, {1, 0, 1}}, nullptr, nullptr, {}, {}},
-      {2, {{5, 1, 3, 4}, {2, 4, 3, 1}, {3, 2, 1, 2}}, nullptr, nullptr, {}, {}},
-      {3,
-       {{1, 4, 2, 3}, {4, 1, 3, 0}, {2, 3, 2, 4}, {0, 2, 1, 1}},
-       nullptr,
-       nullptr,
-       {},
-       {}},
-      {4, {{2, 5, 6, 1}, {4, 3, 1, 5}}, nullptr, nullptr, {}, {}},
-      {5, {{7, 1}, {2, 6}, {4, 3}, {1, 5}}, nullptr, nullptr, {}, {}},
-      {6,
-       {{3, -2, 4, 1, 2},
-        {-1, 4, -2, 3, 0},
-        {2, 1, 3, 2, 1},
-        {-2, 3, -1, 2, -1}},
-       nullptr,
-       nullptr,
-       {},
-       {}},
-      {7,
-       {},
-       "F(x)=ABS (X-Y)",
-       [](long double x, long double y) { return std::fabs(x - y); },
-       {1, 2, 3, 4},
-       {1, 2, 3, 4}},
-      {8,
-       {},
-       "F(x)=(X-Y)^2",
-       [](long double x, long double y) { return (x - y) * (x - y); },
-       {1, 2, 3},
-       {1, 2, 3, 4}},
-      {9,
-       {},
-       "F(x)=SIN (X+Y)",
-       [](long double x, long double y) { return std::sin(x + y); },
-       {0, 1, 2, 3},
-       {0, 1, 2}},
-      {10,
-       {},
-       "F(x)=COS (X*Y)",
-       [](long double x, long double y) { return std::cos(x * y); },
-       {1, 2, 3},
-       {1, 2, 3}},
-      {11,
-       {},
-       "F(x)=SIN (X-Y)",
-       [](long double x, long double y) { return std::sin(x - y); },
-       {0, 2, 4},
-       {1, 3, 5}},
-      {12,
-       {},
-       "F(x)=(X-Y)^2-X",
-       [](long double x, long double y) { return (x - y) * (x - y) - x; },
-       {1, 2, 3},
-       {1, 2, 3}},
-  };
-  for (const Variant& v : variants) {
-    std::string quote = std::to_string(v.number) + ") ";
-    if (v.formula == nullptr) {
-      quote += "матрица " + std::to_string(v.rows.size()) + " x " +
-               std::to_string(v.rows[0].size()) + ":";
-      for (std::size_t i = 0; i < v.rows.size(); ++i)
-        quote += std::string(i == 0 ? " (" : ", (") + List(v.rows[i]) + ")";
-    } else {
-      const DefinitionReading reading =
-          ReadDefinition(v.formula, [](std::string_view) {});
-      EXPECT_TRUE(reading.unread.empty())
-          << v.number << " leaves " << reading.unread;
-      quote +=
-          std::string(v.formula) + ";  X: " + List(v.x) + ";  Y: " + List(v.y);
-    }
-    EXPECT_NE(d1.find(quote), std::string::npos) << quote;
-
-    const GameMatrix game = VariantGame(v);
-    ASSERT_LE(game.RowCount(), GameMatrix::kMaxSize);
-    ASSERT_LE(game.ColumnCount(), GameMatrix::kMaxSize);
-    long double lower = -1e30L, upper = 1e30L;
-    for (int i = 1; i <= game.RowCount(); ++i) {
-      long double row_min = 1e30L;
-      for (int j = 1; j <= game.ColumnCount(); ++j)
-        row_min = std::min(row_min, game.at(i, j));
-      lower = std::max(lower, row_min);
-    }
-    for (int j = 1; j <= game.ColumnCount(); ++j) {
-      long double column_max = -1e30L;
-      for (int i = 1; i <= game.RowCount(); ++i)
-        column_max = std::max(column_max, game.at(i, j));
-      upper = std::min(upper, column_max);
-    }
-    EXPECT_LT(lower + 0.001L, upper)
-        << "variant " << v.number << " has a saddle point";
-  }
-  // The two the text sends to the graphical method are 2 x n and m x 2.
-  for (std::size_t k : {3u, 4u}) {
-    const GraphicalSolution s = SolveGameGraphically(VariantGame(variants[k]));
-    EXPECT_EQ(s.active.size(), 2u) << variants[k].number;
-  }
 }
 
 }  // namespace
