@@ -146,8 +146,8 @@ std::string_view FormulaRefusal(std::string_view formula) {
   if (reading.Whole())
     return {};
   if (!reading.messages.empty() || !reading.definition.tree)
-    return "Формула с ошибкой: исправьте её (Esc - выход)"_cp;
-  return "Формула прочитана не вся: исправьте её (Esc - выход)"_cp;
+    return "Формула с ошибкой: исправьте ее (Esc - выход)"_cp;
+  return "Формула прочитана не вся: исправьте ее (Esc - выход)"_cp;
 }
 
 // The value of one element, or the reason it has none: the evaluator's
@@ -203,7 +203,7 @@ void ReportFailedElement(Console& console,
       ", Y = " + Compact(y) + std::string(" не вычисляется:"_cp);
   const std::string_view kept =
       FileExists(kFormulaGameFile)
-          ? "danform.txt не записан, прежний сохранён."_cp
+          ? "danform.txt не записан, прежний сохранен."_cp
           : "danform.txt не записан."_cp;
   ShowMessageBox(
       console, {8, 17, 73, 21},

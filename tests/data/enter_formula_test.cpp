@@ -135,7 +135,7 @@ TEST_P(FailedElementTest, KeepsTheEarlierFileAndNamesTheElement) {
   EXPECT_THROW(EnterFormula(console), ScriptExhausted);
   EXPECT_EQ(Trimmed(Shown(9, 17, 64)), GetParam().element);
   EXPECT_EQ(Trimmed(Shown(11, 18, 60)), GetParam().reason);
-  EXPECT_EQ(Shown(9, 19, 41), "danform.txt не записан, прежний сохранён.");
+  EXPECT_EQ(Shown(9, 19, 41), "danform.txt не записан, прежний сохранен.");
   EXPECT_EQ(ReadBytes("danform.txt"), kOld);
   // A key closes the box; no temporary file is left beside the old one.
   backend.Type(std::string(GetParam().keys) + " ");
@@ -227,15 +227,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedFormulaCase{
             "F(x)=X*Y*2",
-            "Формула прочитана не вся: исправьте её (Esc - выход)"},
+            "Формула прочитана не вся: исправьте ее (Esc - выход)"},
         RefusedFormulaCase{"F(x)=X+Z",
-                           "Формула с ошибкой: исправьте её (Esc - выход)"},
+                           "Формула с ошибкой: исправьте ее (Esc - выход)"},
         RefusedFormulaCase{"F(x)=(X+Y",
-                           "Формула с ошибкой: исправьте её (Esc - выход)"},
+                           "Формула с ошибкой: исправьте ее (Esc - выход)"},
         RefusedFormulaCase{"F(y)=X",
-                           "Формула с ошибкой: исправьте её (Esc - выход)"},
+                           "Формула с ошибкой: исправьте ее (Esc - выход)"},
         RefusedFormulaCase{"G(x)=X",
-                           "Формула с ошибкой: исправьте её (Esc - выход)"}));
+                           "Формула с ошибкой: исправьте ее (Esc - выход)"}));
 
 TEST_F(EnterFormulaTest, AMendedFormulaIsTakenAfterARefusal) {
   // "*2" left unread is refused; End and Backspace twice mend it.

@@ -79,7 +79,7 @@ def test_an_element_without_a_value_keeps_the_earlier_file(s):
     enter_values(s, "Y", ["1", "0"])
     s.wait_for("Элемент (1, 2) при X = 1, Y = 0 не вычисляется:", x=9, y=17)
     s.wait_for("***** Деление на нуль *****", x=11, y=18)
-    s.wait_for("danform.txt не записан, прежний сохранён.", x=9, y=19)
+    s.wait_for("danform.txt не записан, прежний сохранен.", x=9, y=19)
     s.keys("Space")
     s.wait_for(" Выберите нужный пункт меню", x=1, y=24)
     assert s.read_file("danform.txt") == old

@@ -139,7 +139,7 @@ def test_formula_is_read_back_before_it_is_kept(s):
     s.wait_for("Не прочитано с позиции 9: *Y", x=10, y=10)
     # Y is refused: the formula comes back in its field with the reason.
     s.type("Y")
-    s.wait_for("Формула прочитана не вся: исправьте её (Esc - выход)",
+    s.wait_for("Формула прочитана не вся: исправьте ее (Esc - выход)",
                x=10, y=20)
     s.wait_for("Формула ==> F(x)=2*X*Y", x=10, y=7)
     # Mended, it is read whole; Esc at the confirmation leaves.
