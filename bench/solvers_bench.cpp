@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -245,6 +246,15 @@ BENCHMARK(BM_FictitiousPlay999WithFile)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
 
+// The iterations alone: no file, no lines.
+void BM_FictitiousPlay999(benchmark::State& state) {
+  for (auto _ : state) {
+    const IterativeSolution s = IterateByCount(kGame, 999);
+    benchmark::DoNotOptimize(s.average);
+  }
+}
+BENCHMARK(BM_FictitiousPlay999)->Unit(benchmark::kMicrosecond);
+
 // The same rule: the row played adds to the column sums, the cheapest
 // column answers (first on a tie), the best row against the columns so far
 // is played next; plain doubles, no file.
@@ -309,6 +319,23 @@ void BM_FormatFixed8x4(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatFixed8x4);
 
+// The standard library's fixed form with 4 places of the same numbers as
+// doubles, into a buffer (no string, no width).
+void BM_ToCharsFixed4(benchmark::State& state) {
+  std::vector<double> values;
+  for (long double x : ProtocolValues())
+    values.push_back(static_cast<double>(x));
+  std::size_t k = 0;
+  char text[64];
+  for (auto _ : state) {
+    const auto end = std::to_chars(text, text + sizeof text, values[k++ & 1023],
+                                   std::chars_format::fixed, 4);
+    benchmark::DoNotOptimize(text);
+    benchmark::DoNotOptimize(end.ptr);
+  }
+}
+BENCHMARK(BM_ToCharsFixed4);
+
 void BM_ToReal48(benchmark::State& state) {
   const std::vector<long double> values = ProtocolValues();
   std::size_t k = 0;
@@ -331,7 +358,8 @@ class KeepingReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration)
         ns[run.benchmark_name()] =
-            run.GetAdjustedRealTime() * 1e3;  // the benchmarks report µs
+            run.GetAdjustedRealTime() * 1e9 /
+            benchmark::GetTimeUnitMultiplier(run.time_unit);
   }
   std::map<std::string, double> ns;
 };
@@ -349,7 +377,7 @@ void PrintFigures(const std::map<std::string, double>& ns) {
       {"simplex action 12x12, protocol on disk", "BM_SimplexAction/tmpfs:0",
        "BM_GlpkSimplex", 25, 1000},
       {"simplex action 12x12, protocol on tmpfs", "BM_SimplexAction/tmpfs:1",
-       "BM_GlpkSimplex", 25, 1000},
+       "BM_GlpkSimplex", 15, 1000},
       {"simplex pivots alone", "BM_SimplexPivots", "BM_PlainDoublePivots", 3,
        0},
       {"fictitious play 999 its, file on disk",
@@ -358,6 +386,10 @@ void PrintFigures(const std::map<std::string, double>& ns) {
       {"fictitious play 999 its, file on tmpfs",
        "BM_FictitiousPlay999WithFile/tmpfs:1",
        "BM_PlainDoubleFictitiousPlay999", 5, 0},
+      {"fictitious play iterations alone, 999", "BM_FictitiousPlay999",
+       "BM_PlainDoubleFictitiousPlay999", 3, 0},
+      {"FormatFixed 8:4 vs std::to_chars", "BM_FormatFixed8x4",
+       "BM_ToCharsFixed4", 0.5, 0},
   };
   std::printf("\n%-42s %12s %12s %8s %s\n", "figure", "matgame us",
               "reference us", "ratio", "goal");
@@ -370,16 +402,18 @@ void PrintFigures(const std::map<std::string, double>& ns) {
     const double ratio = project->second / reference->second;
     char goal[64];
     if (f.goal_us > 0)
-      std::snprintf(goal, sizeof goal, "<= %.0fx, <= %.0f us", f.goal_ratio,
+      std::snprintf(goal, sizeof goal, "<= %gx, <= %.0f us", f.goal_ratio,
                     f.goal_us);
     else
-      std::snprintf(goal, sizeof goal, "<= %.0fx", f.goal_ratio);
-    std::printf("%-42s %12.2f %12.2f %7.1fx %s\n", f.what, us,
-                reference->second / 1e3, ratio, goal);
+      std::snprintf(goal, sizeof goal, "<= %gx", f.goal_ratio);
+    std::printf("%-42s %12.4f %12.4f %7.1fx %s: %s (%.3f)\n", f.what, us,
+                reference->second / 1e3, ratio, goal,
+                ratio <= f.goal_ratio ? "met" : "NOT met", ratio);
   }
   std::printf(
       "(references: GLPK %s glp_simplex on the same programme; the "
-      "same rules in plain double)\n",
+      "same rules in plain double; std::to_chars of the same values as "
+      "doubles)\n",
       glp_version());
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -51,12 +52,28 @@ struct DecimalDigits {
   int exponent = 0;
 };
 
-// The digits by exact integer work: the significand times a power of ten,
-// shifted by the binary exponent. Covers 2^-17 <= magnitude < 2^49, where
-// every product fits in 128 bits: all the program's usual numbers.
-bool ExactDecimal(long double magnitude, DecimalDigits& out) {
-  if (!(magnitude >= 0x1p-17L && magnitude < 0x1p49L))
-    return false;
+// A whole number from 2^63 to 2^64 as its bits. Less 2^63 it is a whole
+// number a signed conversion takes as it stands, so the conversion need not
+// switch the processor to truncation and back, as a cast does.
+std::uint64_t WholeBits(long double whole) {
+  const long double low = whole - 0x1p63L;  // exact
+#if defined(__x86_64__) || defined(__i386__)
+  long long bits;
+  asm("fistpll %0" : "=m"(bits) : "t"(low) : "st");
+#else
+  const auto bits = static_cast<long long>(low);
+#endif
+  return static_cast<std::uint64_t>(bits) | (std::uint64_t{1} << 63);
+}
+
+// A normal magnitude as significand * 2^-shift, the significand's top bit
+// set.
+struct Split {
+  std::uint64_t significand;
+  int shift;
+};
+
+Split SplitMagnitude(long double magnitude) {
   // The binade and the 64 significand bits without reading the extended
   // real's bytes in memory, which stalls the processor: the binade from the
   // value as a double (one too high when the double rounded up into the
@@ -72,10 +89,20 @@ bool ExactDecimal(long double magnitude, DecimalDigits& out) {
   long double whole = magnitude * scaled_by(binary_exponent);
   if (whole < 0x1p63L)
     whole = magnitude * scaled_by(--binary_exponent);
-  const auto significand = static_cast<std::uint64_t>(whole);
-  // magnitude = significand * 2^-shift, and floor(binary_exponent * log10 2)
-  // is the decimal exponent or one below it.
-  const int shift = 63 - binary_exponent;
+  return {WholeBits(whole), 63 - binary_exponent};
+}
+
+// The digits by exact integer work: the significand times a power of ten,
+// shifted by the binary exponent. Covers 2^-17 <= magnitude < 2^49, where
+// every product fits in 128 bits: all the program's usual numbers.
+bool ExactDecimal(long double magnitude, DecimalDigits& out) {
+  if (!(magnitude >= 0x1p-17L && magnitude < 0x1p49L))
+    return false;
+  const Split split = SplitMagnitude(magnitude);
+  const std::uint64_t significand = split.significand;
+  const int shift = split.shift;
+  const int binary_exponent = 63 - shift;
+  // floor(binary_exponent * log10 2) is the decimal exponent or one below it.
   const int estimate = (binary_exponent * 78913) >> 18;
   for (int exponent = estimate; exponent <= estimate + 1; ++exponent) {
     const int scale = kSignificantDigits - 1 - exponent;
@@ -156,15 +183,12 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-}  // namespace
-
-void AppendFixed(std::string& out, long double value, int width, int decimals) {
-  if (!std::isfinite(value)) {
-    out += PadLeft(NonFinite(value), width);
-    return;
-  }
-  if (decimals < 0)
-    decimals = 0;
+// The rule itself: the 15 significant digits, then the places. Any finite
+// value; `decimals` at least 0.
+void AppendFixedByDecimal(std::string& out,
+                          long double value,
+                          int width,
+                          int decimals) {
   const auto places = static_cast<std::size_t>(decimals);
   const long double magnitude = std::fabs(value);
   // The magnitude times 10^decimals, rounded half away from zero: `scaled`
@@ -215,6 +239,141 @@ void AppendFixed(std::string& out, long double value, int width, int decimals) {
     const bool given = k >= lead && k - lead < length;
     out.push_back(given ? digits[k - lead] : '0');
   }
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536"
+    "37383940414243444546474849505152535455565758596061626364656667686970717273"
+    "7475767778798081828384858687888990919293949596979899";
+
+// Writes the last `places` digits of n and the point before `first`, leaves
+// the whole part in n. The two parts' digits are independent work.
+template <int places>
+char* TakePlaces(char* first, std::uint64_t& n) {
+  constexpr std::uint64_t unit = kPow10[places];
+  std::uint64_t fraction = n % unit;
+  n /= unit;
+  for (int k = 0; k < places / 2; ++k, fraction /= 100) {
+    first -= 2;
+    std::memcpy(first, &kDigitPairs[2 * (fraction % 100)], 2);
+  }
+  if (places % 2 != 0)
+    *--first = static_cast<char>('0' + fraction);
+  *--first = '.';
+  return first;
+}
+
+// The usual case in one multiply: a value of at most 8 places whose text
+// comes straight from its exact binary value. The 15 significant digits the
+// rule rounds to first move a value by less than 2^-46 of itself, so they
+// change the result only beside a half unit of the last place; there, and
+// for a result beyond 13 digits, false (the rule's own path then decides).
+bool AppendFixedFromBinary(std::string& out,
+                           long double value,
+                           int width,
+                           int decimals) {
+  const long double magnitude = std::fabs(value);
+  if (!(decimals <= 8 && magnitude < 0x1p46L))
+    return false;
+  std::uint64_t scaled = 0;
+  if (magnitude >= 0x1p-40L) {  // below, far under half of 10^-8
+    // A value a double holds (every 48-bit real) is taken apart from the
+    // double's bits.
+    const double near = static_cast<double>(magnitude);
+    Split split;
+    if (near == magnitude) {
+      const auto bits = std::bit_cast<std::uint64_t>(near);
+      split.significand =
+          (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+      split.shift = 1075 - static_cast<int>(bits >> 52);
+    } else {
+      split = SplitMagnitude(magnitude);
+    }
+    const Uint128 product = static_cast<Uint128>(split.significand) *
+                            kPow10[static_cast<std::size_t>(decimals)];
+    const Uint128 one = static_cast<Uint128>(1) << split.shift;
+    const Uint128 rest = product & (one - 1);
+    const Uint128 half = one >> 1;
+    const Uint128 beside = rest > half ? rest - half : half - rest;
+    if (beside <= (product >> 46) + 1)
+      return false;
+    scaled = static_cast<std::uint64_t>(product >> split.shift) +
+             (rest > half ? 1 : 0);
+    if (scaled >= kPow10[13])
+      return false;
+  }
+  // The text from the right: the places by pairs, the point, the whole
+  // part (at least one digit), the sign, the blanks.
+  char text[64];
+  char* const end = text + sizeof text;
+  char* first = end;
+  std::uint64_t n = scaled;
+  switch (decimals) {
+    case 1:
+      first = TakePlaces<1>(first, n);
+      break;
+    case 2:
+      first = TakePlaces<2>(first, n);
+      break;
+    case 3:
+      first = TakePlaces<3>(first, n);
+      break;
+    case 4:
+      first = TakePlaces<4>(first, n);
+      break;
+    case 5:
+      first = TakePlaces<5>(first, n);
+      break;
+    case 6:
+      first = TakePlaces<6>(first, n);
+      break;
+    case 7:
+      first = TakePlaces<7>(first, n);
+      break;
+    case 8:
+      first = TakePlaces<8>(first, n);
+      break;
+    default:
+      break;
+  }
+  for (; n >= 100; n /= 100) {
+    first -= 2;
+    std::memcpy(first, &kDigitPairs[2 * (n % 100)], 2);
+  }
+  if (n >= 10) {
+    first -= 2;
+    std::memcpy(first, &kDigitPairs[2 * n], 2);
+  } else {
+    *--first = static_cast<char>('0' + n);
+  }
+  if (value < 0 && scaled != 0)
+    *--first = '-';
+  const auto shown = static_cast<int>(end - first);
+  if (width > shown) {
+    const int blanks = width - shown;
+    if (blanks <= 16) {
+      std::memcpy(first - 16, "                ", 16);
+      first -= blanks;
+    } else {
+      out.append(static_cast<std::size_t>(blanks), ' ');
+    }
+  }
+  out.append(first, static_cast<std::size_t>(end - first));
+  return true;
+}
+
+}  // namespace
+
+void AppendFixed(std::string& out, long double value, int width, int decimals) {
+  if (decimals < 0)
+    decimals = 0;
+  if (AppendFixedFromBinary(out, value, width, decimals))
+    return;
+  if (!std::isfinite(value)) {
+    out += PadLeft(NonFinite(value), width);
+    return;
+  }
+  AppendFixedByDecimal(out, value, width, decimals);
 }
 
 std::string FormatFixed(long double value, int width, int decimals) {

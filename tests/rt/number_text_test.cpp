@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "rt/real48.h"
+
 namespace matgame {
 namespace {
 
@@ -169,19 +171,62 @@ std::vector<long double> DigitInputs() {
                             std::nextafter(f * unit, 1.0L)})
         inputs.push_back(x);
   }
+  // 48-bit reals, as the solvers store them, in every binade the places
+  // can show and beyond.
+  for (int n = 0; n < 25000; ++n) {
+    const std::uint64_t significand = rng() | (std::uint64_t{1} << 63);
+    const int exponent = static_cast<int>(rng() % 110) - 50;
+    const long double x = ToReal48(
+        std::ldexp(static_cast<long double>(significand), exponent - 63));
+    inputs.push_back((rng() & 1) != 0 ? -x : x);
+  }
+  for (int d = 0; d <= 8; ++d) {
+    const long double unit = std::pow(10.0L, -d);
+    for (int n = 0; n < 300; ++n) {
+      const auto k = static_cast<long double>(rng() % 100000000);
+      // An exact tie at d places: odd / 2^(d+1).
+      inputs.push_back(std::ldexp(2 * k + 1, -(d + 1)));
+      // Half a unit as the nearest long double, which the fifteen digits
+      // turn into a tie, and its neighbours.
+      long double x = (k + 0.5L) * unit;
+      for (int step = 0; step < 3; ++step) {
+        inputs.push_back(x);
+        x = std::nextafter(x, 0.0L);
+      }
+      inputs.push_back(std::nextafter((k + 0.5L) * unit, 1e30L));
+      // The nearest 48-bit real and the one beside it.
+      inputs.push_back(ToReal48((k + 0.5L) * unit));
+      inputs.push_back(ToReal48((k + 0.5L) * unit * (1 + 0x1p-39L)));
+    }
+  }
+  // The edges of the digit work's ranges, with their neighbours.
+  for (long double edge : {0x1p-40L, 0x1p46L, 1e13L, 1e5L, 1e-4L, 1e-8L,
+                           0.5e-8L, 0x1p-17L, 0x1p49L, 1e15L}) {
+    for (long double x :
+         {edge, std::nextafter(edge, 0.0L), std::nextafter(edge, 1e30L)}) {
+      inputs.push_back(x);
+      inputs.push_back(-x);
+    }
+  }
+  for (long double x : {0.0L, -0.0L, 1e30L, -1e300L, 1e-300L,
+                        std::numeric_limits<long double>::max(),
+                        std::numeric_limits<long double>::denorm_min()})
+    inputs.push_back(x);
   return inputs;
 }
 
 TEST(FormatFixed, AgreesWithTheRuleOnDecimalStrings) {
   int mismatches = 0;
   for (long double x : DigitInputs()) {
-    for (int decimals = 0; decimals <= 5; ++decimals) {
-      const int width = decimals + 5;
-      const std::string want = ReferenceFixed(x, width, decimals);
-      const std::string got = FormatFixed(x, width, decimals);
-      if (got != want && ++mismatches <= 5)
-        ADD_FAILURE() << std::hexfloat << x << ":" << width << ":" << decimals
-                      << " gives " << got << ", the rule " << want;
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+      for (int width : {0, decimals + 5}) {
+        const std::string want = ReferenceFixed(x, width, decimals);
+        std::string got = "|";  // appended after what stands there
+        AppendFixed(got, x, width, decimals);
+        if (got != "|" + want && ++mismatches <= 5)
+          ADD_FAILURE() << std::hexfloat << x << ":" << width << ":" << decimals
+                        << " gives " << got << ", the rule " << want;
+      }
     }
   }
   EXPECT_EQ(mismatches, 0);
