@@ -144,20 +144,32 @@ std::span<const Subcommand> MainSubcommands() {
        "  --iterations N      итеративный метод, N итераций, от 1 до 32767\n"
        "  --accuracy E        итеративный метод до точности E (0.01 или\n"
        "                      0,01); нужен один из этих двух ключей\n"},
-      {"check", "check [DIR]",
-       "check the result files of a folder against the exact solution",
-       "проверить файлы результатов папки по точному решению", RunCheckCommand,
-       "Checks the result files of the folder DIR (the current one when none\n"
-       "is given) against the exact solution of its game (dannie.txt or\n"
-       "danform.txt) and prints the report of proverka.txt; writes nothing.\n"
-       "Exit status: 0 when every result file is right, 1 when one is not,\n"
-       "2 on a usage or reading error.\n"
-       "\nOptions:\n",
-       "Проверяет файлы результатов папки DIR (без нее - текущей) по\n"
-       "точному решению ее игры (dannie.txt или danform.txt) и выводит отчет,\n"
-       "как в proverka.txt; ничего не пишет. Код выхода: 0 - все файлы\n"
-       "верны, 1 - какой-то неверен, 2 - ошибка в ключах или при чтении.\n"
-       "\nКлючи:\n"},
+      {"check", "check [DIR...] [--csv]",
+       "check the result files of folders against the exact solution",
+       "проверить файлы результатов папок по точному решению", RunCheckCommand,
+       "Checks the result files of a folder (the current one when none is\n"
+       "given) against the exact solution of its game (dannie.txt or\n"
+       "danform.txt) and prints the report of proverka.txt. Of several\n"
+       "folders it prints a line each (the folder, the verdict, what is\n"
+       "wrong) and a summary. It writes nothing into the folders.\n"
+       "Exit status: 0 when every result is right, 1 when one is not (of\n"
+       "several folders: when one is not right or cannot be read), 2 on a\n"
+       "usage error or when the one folder cannot be read.\n"
+       "\nOptions:\n"
+       "  --csv               a table for a spreadsheet instead: a row per\n"
+       "                      folder and result file (folder, file, value in\n"
+       "                      the file, exact value, verdict)\n",
+       "Проверяет файлы результатов папки (без DIR - текущей) по точному\n"
+       "решению ее игры (dannie.txt или danform.txt) и выводит отчет, как в\n"
+       "proverka.txt. Для нескольких папок - по строке на папку (папка,\n"
+       "вывод, что не так) и итог. В папках ничего не пишет.\n"
+       "Код выхода: 0 - все верно, 1 - что-то неверно (для нескольких\n"
+       "папок: какая-то не в порядке или не читается), 2 - ошибка в ключах\n"
+       "или единственную папку не прочитать.\n"
+       "\nКлючи:\n"
+       "  --csv               таблица для электронных таблиц: строка на\n"
+       "                      папку и файл результатов (папка, файл, в файле,\n"
+       "                      точно, вывод)\n"},
       {"variants",
        "variants N [--size RxC] [--seed S] [--dir DIR] [--range A..B] "
        "[--force]",

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -515,22 +517,44 @@ int RunSolveCommand(std::span<const std::string_view> args, CommandIo& io) {
   return 0;
 }
 
-int RunCheckCommand(std::span<const std::string_view> args, CommandIo& io) {
-  if (args.size() > 1 || (!args.empty() && args[0].starts_with("-")))
-    return Fail(io, std::string(Say(io, {"usage: matgame check [DIR]",
-                                         "использование: matgame check "
-                                         "[ПАПКА]"})));
-  const std::string_view dir = args.empty() ? "." : args[0];
+namespace {
+
+// One folder checked: its report, or why there is none (UTF-8, without
+// "matgame: "), and the exact value of its game.
+struct FolderCheck {
+  std::string dir;
+  std::string error;
+  int error_code = 0;
+  std::optional<CheckReport> report;
+  std::optional<mpq_class> exact_value;
+};
+
+FolderCheck CheckFolder(const CommandIo& io, std::string_view dir) {
+  FolderCheck check{std::string(dir), {}, 0, {}, {}};
+  // The readers' errors are the folder's own: kept for its line.
+  std::ostringstream errors;
+  CommandIo quiet{io.out, errors, io.russian};
+  auto failed = [&](int code) {
+    std::string text = errors.str();
+    if (text.starts_with("matgame: "))
+      text.erase(0, 9);
+    while (!text.empty() && text.back() == '\n')
+      text.pop_back();
+    check.error = text;
+    check.error_code = code;
+    return check;
+  };
   std::error_code error;
   if (!std::filesystem::is_directory(std::filesystem::path(dir), error)) {
     if (std::filesystem::exists(std::filesystem::path(dir), error))
-      return FailOnName(io, dir, kFileNotFolder);
-    return FailOnFile(io, dir, {"no such folder", "нет такой папки"});
+      return failed(FailOnName(quiet, dir, kFileNotFolder));
+    return failed(
+        FailOnFile(quiet, dir, {"no such folder", "нет такой папки"}));
   }
   InFolder folder{std::filesystem::path(dir)};
   if (!folder.entered())
-    return FailOnFile(io, dir,
-                      {"cannot enter the folder", "нет доступа к папке"});
+    return failed(FailOnFile(
+        quiet, dir, {"cannot enter the folder", "нет доступа к папке"}));
 
   std::vector<std::pair<std::string_view, ExactGame>> games;
   for (std::string_view name : {kMatrixGameReadName, kFormulaGameFile}) {
@@ -541,28 +565,153 @@ int RunCheckCommand(std::span<const std::string_view> args, CommandIo& io) {
     const std::string shown =
         (std::filesystem::path(dir) / ResolveFileName(name)).string();
     if (const auto code =
-            ReadGame(io, name, shown, HeaderNumbers::kReals, game, exact))
-      return *code;
+            ReadGame(quiet, name, shown, HeaderNumbers::kReals, game, exact))
+      return failed(*code);
     games.emplace_back(name, exact);
   }
   if (games.empty())
-    return FailOnFile(io, dir,
-                      {"no game file (dannie.txt or danform.txt)",
-                       "нет файла игры (dannie.txt или danform.txt)"});
+    return failed(FailOnFile(quiet, dir,
+                             {"no game file (dannie.txt or danform.txt)",
+                              "нет файла игры (dannie.txt или danform.txt)"}));
   try {
     const std::vector<ResultFileText> files = ReadResultFiles();
     const std::string_view chosen = *ChooseGameFile(files, games);
     for (const auto& [name, game] : games) {
       if (name != chosen)
         continue;
-      const CheckReport report = CheckSolution(name, game, files);
-      Print(io, report.lines);
-      return report.all_right ? 0 : kWrongResultCode;
+      check.report = CheckSolution(name, game, files);
+      const ExactSolution solution = SolveExactly(game);
+      if (solution.solvable)
+        check.exact_value = solution.value;
     }
   } catch (const RunError& run_error) {
-    return FailOnRunError(io, run_error, "", dir);
+    return failed(FailOnRunError(quiet, run_error, "", dir));
   }
-  return 0;
+  return check;
+}
+
+// A folder is right when every result file in it is, and there is one.
+bool FolderRight(const FolderCheck& check) {
+  return check.report && check.report->all_right &&
+         std::any_of(check.report->verdicts.begin(),
+                     check.report->verdicts.end(), [](const FileVerdict& v) {
+                       return v.verdict == Verdict::kRight ||
+                              v.verdict == Verdict::kApproximate;
+                     });
+}
+
+// The folder's line: its name, the verdict, what is wrong in a few words.
+std::string FolderLine(const FolderCheck& check) {
+  // A reading error names the folder or its file itself.
+  if (!check.report)
+    return check.error.starts_with(check.dir) ? check.error
+                                              : check.dir + ": " + check.error;
+  std::string line = check.dir + ": ";
+  const std::vector<FileVerdict>& verdicts = check.report->verdicts;
+  if (verdicts.empty())
+    return line + Cp866ToUtf8("нет файлов результатов"_cp);
+  std::string faults;
+  for (const FileVerdict& v : verdicts) {
+    if (v.verdict == Verdict::kRight || v.verdict == Verdict::kApproximate)
+      continue;
+    faults += (faults.empty() ? "" : "; ") + v.name + " - " +
+              Cp866ToUtf8(VerdictText(v));
+    // The first fault says enough for the list; the report has the rest.
+    if (!v.reasons.empty())
+      faults += " (" + Cp866ToUtf8(v.reasons.front()) + ")";
+  }
+  if (FolderRight(check))
+    return line + Cp866ToUtf8("верно"_cp) +
+           (faults.empty() ? "" : " (" + faults + ")");
+  if (check.report->all_right)
+    return line + Cp866ToUtf8("ни один файл не проверен"_cp) + " (" + faults +
+           ")";
+  return line + Cp866ToUtf8("неверно"_cp) + ": " + faults;
+}
+
+// A CSV field: quoted when it holds a comma, a quote or a line end.
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+    return std::string(text);
+  std::string field = "\"";
+  for (char ch : text) {
+    field += ch;
+    if (ch == '"')
+      field += '"';
+  }
+  return field + "\"";
+}
+
+void PrintCsvRow(CommandIo& io,
+                 std::initializer_list<std::string_view> fields) {
+  std::string row;
+  for (std::string_view field : fields)
+    row += (row.empty() ? "" : ",") + CsvField(field);
+  io.out << row << "\r\n";
+}
+
+void PrintCsvRows(CommandIo& io, const FolderCheck& check) {
+  const std::string exact =
+      check.exact_value ? DecimalText(*check.exact_value, 10) : "";
+  if (!check.report) {
+    PrintCsvRow(io, {check.dir, "", "", "", check.error});
+    return;
+  }
+  if (check.report->verdicts.empty())
+    PrintCsvRow(io, {check.dir, "", "", exact,
+                     Cp866ToUtf8("нет файлов результатов"_cp)});
+  for (const FileVerdict& v : check.report->verdicts) {
+    const std::string stated = v.value ? DecimalText(*v.value, 10) : "";
+    std::string verdict = Cp866ToUtf8(VerdictText(v));
+    if (v.verdict == Verdict::kNotChecked && !v.reasons.empty())
+      verdict += ": " + Cp866ToUtf8(v.reasons.front());
+    PrintCsvRow(io, {check.dir, v.name, stated, exact, verdict});
+  }
+}
+
+}  // namespace
+
+int RunCheckCommand(std::span<const std::string_view> args, CommandIo& io) {
+  bool csv = false;
+  std::vector<std::string_view> dirs;
+  for (std::string_view arg : args) {
+    if (arg == "--csv")
+      csv = true;
+    else if (arg.starts_with("-") && arg != "-")
+      return UsageFault(io, {"unknown option", "неизвестный ключ"}, arg);
+    else
+      dirs.push_back(arg);
+  }
+  if (dirs.empty())
+    dirs.push_back(".");
+
+  // One folder: its whole report, as the menu's check shows it.
+  if (dirs.size() == 1 && !csv) {
+    const FolderCheck check = CheckFolder(io, dirs.front());
+    if (!check.report)
+      return Fail(io, check.error);
+    Print(io, check.report->lines);
+    return check.report->all_right ? 0 : kWrongResultCode;
+  }
+  if (csv)
+    PrintCsvRow(io, {Cp866ToUtf8("папка"_cp), Cp866ToUtf8("файл"_cp),
+                     Cp866ToUtf8("в файле"_cp), Cp866ToUtf8("точно"_cp),
+                     Cp866ToUtf8("вывод"_cp)});
+  int right = 0;
+  for (std::string_view dir : dirs) {
+    const FolderCheck check = CheckFolder(io, dir);
+    right += FolderRight(check);
+    if (csv)
+      PrintCsvRows(io, check);
+    else
+      io.out << FolderLine(check) << "\n";
+  }
+  const int count = static_cast<int>(dirs.size());
+  if (!csv)
+    io.out << Cp866ToUtf8("Итог: папок "_cp) << count
+           << Cp866ToUtf8(", верно "_cp) << right
+           << Cp866ToUtf8(", не в порядке "_cp) << count - right << ".\n";
+  return right == count ? 0 : kWrongResultCode;
 }
 
 }  // namespace matgame

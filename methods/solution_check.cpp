@@ -14,23 +14,6 @@ constexpr std::size_t kReportWidth = 78;
 
 using Fractions = std::vector<mpq_class>;
 
-std::string VerdictText(const FileVerdict& f) {
-  switch (f.verdict) {
-    case Verdict::kRight:
-      return std::string("верно"_cp);
-    case Verdict::kApproximate:
-      return std::string("приближенно: погрешность "_cp) +
-             FixedText(f.spread, 0, 3);
-    case Verdict::kWrong:
-      return std::string("неверно"_cp);
-    case Verdict::kOtherGame:
-      return std::string("относится к другой игре"_cp);
-    case Verdict::kNotChecked:
-      break;
-  }
-  return std::string("не проверено"_cp);
-}
-
 // Right-aligned in `width` columns.
 std::string FixedWidth(std::string_view text, std::size_t width) {
   return std::string(width > text.size() ? width - text.size() : 0, ' ') +
@@ -151,6 +134,23 @@ std::string VerdictLine(const FileVerdict& f, const mpq_class& exact) {
 }
 
 }  // namespace
+
+std::string VerdictText(const FileVerdict& f) {
+  switch (f.verdict) {
+    case Verdict::kRight:
+      return std::string("верно"_cp);
+    case Verdict::kApproximate:
+      return std::string("приближенно: погрешность "_cp) +
+             FixedText(f.spread, 0, 3);
+    case Verdict::kWrong:
+      return std::string("неверно"_cp);
+    case Verdict::kOtherGame:
+      return std::string("относится к другой игре"_cp);
+    case Verdict::kNotChecked:
+      break;
+  }
+  return std::string("не проверено"_cp);
+}
 
 std::vector<std::string> ExactSolutionLines(std::string_view data_file,
                                             const ExactGame& game) {

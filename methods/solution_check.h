@@ -48,6 +48,9 @@ struct FileVerdict {
   std::vector<std::string> reasons;
 };
 
+// The verdict in the report's words (CP866): "верно", "неверно", ...
+std::string VerdictText(const FileVerdict& verdict);
+
 // Judges one result file. The game must be solvable.
 FileVerdict CheckResultFile(const ExactGame& game,
                             const ExactSolution& solution,

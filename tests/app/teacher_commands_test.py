@@ -7,6 +7,8 @@ Usage: teacher_commands_test.py PROGRAM GOLDEN_DIR
 (MATGAME_UPDATE_GOLDEN=1 writes the golden outputs anew.)
 """
 
+import csv
+import io
 import os
 import re
 import shutil
@@ -141,11 +143,72 @@ class TeacherCommandsTest(unittest.TestCase):
                      ["solve", "Dannie.txt", "--method=iterative",
                       "--accuracy=10"],
                      ["solve", "Dannie.txt", "other.txt"],
-                     ["check", "a", "b"], ["check", "--all"]):
+                     ["check", "--all"], ["check", ".", "--csv", "-x"]):
             code, out, err = run(*args, cwd=folder)
             self.assertEqual((code, out), (2, ""), args)
             self.assertEqual(err.count("\n"), 1, (args, err))
         self.assertEqual(os.listdir(folder), ["Dannie.txt"])
+
+    def test_a_group_at_once(self):
+        right = self.folder("ivanov")
+        self.solve_all(right)
+        wrong = os.path.join(self.dir, "petrov")
+        shutil.copytree(right, wrong)
+        with open(os.path.join(wrong, "2x2.txt"), "rb") as f:
+            text = f.read()
+        with open(os.path.join(wrong, "2x2.txt"), "wb") as f:
+            f.write(text.replace(b"V= 0.143", b"V= 0.500"))
+        self.folder("sidorov")  # the game and no result
+        self.folder("kuz", " 0  2  0  2 \r\n 3 -1\r\n -2 x1\r\n")
+        with open(os.path.join(self.dir, "notes"), "wb") as f:
+            f.write(b"x")
+        before = {d: snapshot(os.path.join(self.dir, d))
+                  for d in ("ivanov", "petrov", "sidorov", "kuz")}
+
+        code, out, err = run("check", "ivanov", "petrov", "sidorov", "kuz",
+                             "nosuch", "notes", cwd=self.dir,
+                             lang="ru_RU.UTF-8")
+        self.assertEqual((code, err), (1, ""))
+        lines = out.splitlines()
+        self.assertEqual(len(lines), 7, out)
+        self.assertEqual(lines[0], "ivanov: верно")
+        self.assertRegex(lines[1], r"^petrov: неверно: 2x2\.txt - неверно "
+                                   r"\(.+\)$")
+        self.assertNotIn("simpl.txt", lines[1])
+        self.assertEqual(lines[2], "sidorov: нет файлов результатов")
+        self.assertTrue(lines[3].startswith("kuz/Dannie.txt, строка 3"),
+                        lines[3])
+        self.assertEqual(lines[4], "nosuch: нет такой папки")
+        self.assertEqual(lines[5], "notes - файл, а не папка")
+        self.assertEqual(lines[6], "Итог: папок 6, верно 1, не в порядке 5.")
+        for d, files in before.items():
+            self.assertEqual(snapshot(os.path.join(self.dir, d)), files, d)
+
+        # Every folder right: exit 0; the same as a table.
+        code, out, err = run("check", "--csv", "ivanov", "petrov", "kuz",
+                             cwd=self.dir)
+        self.assertEqual((code, err), (1, ""))
+        self.assertTrue(out.endswith("\r\n"))
+        rows = list(csv.reader(io.StringIO(out, newline="")))
+        self.assertEqual(rows[0], ["папка", "файл", "в файле", "точно",
+                                   "вывод"])
+        ivanov = [r for r in rows if r[0] == "ivanov"]
+        self.assertEqual([r[1] for r in ivanov],
+                         ["2x2.txt", "iter.txt", "iter_toc.txt", "simpl.txt",
+                          "graf.txt"])
+        self.assertIn(["ivanov", "2x2.txt", "0.143", "0.1428571429", "верно"],
+                      ivanov)
+        self.assertIn(["petrov", "2x2.txt", "0.5", "0.1428571429", "неверно"],
+                      rows)
+        self.assertTrue(all(len(r) == 5 for r in rows), rows)
+        kuz = [r for r in rows if r[0] == "kuz"]
+        self.assertEqual(len(kuz), 1)
+        self.assertEqual(kuz[0][1:4], ["", "", ""])
+        self.assertIn("kuz/Dannie.txt, строка 3", kuz[0][4])
+        code, out, err = run("check", "ivanov", "ivanov", cwd=self.dir)
+        self.assertEqual((code, err), (0, ""))
+        self.assertTrue(out.endswith("Итог: папок 2, верно 2, "
+                                     "не в порядке 0.\n"), out)
 
     def test_errors_name_the_real_cause(self):
         self.folder("game")
