@@ -43,6 +43,9 @@ class KeyDecoder {
   // only more input can bring a key.
   std::optional<long long> Deadline() const;
 
+  // True while bytes wait to be decoded.
+  bool HasInput() const { return !bytes_.empty(); }
+
  private:
   struct Sequence {
     std::string bytes;

@@ -179,6 +179,9 @@ struct TerminalBackend::State {
   std::vector<Cell> wanted = std::vector<Cell>(kCells);
   std::vector<Cell> shown = std::vector<Cell>(kCells);
   bool shown_valid = false;
+  // A tone has rung since keys began to wait: a paste that each key of
+  // beeps at rings once, not once a key.
+  bool rang_ahead = false;
   int cursor_x = 1;
   int cursor_y = 1;
   bool cursor_visible = true;
@@ -193,6 +196,8 @@ struct TerminalBackend::State {
   void Flush();
   void Redraw();
   void FollowSignals();
+  bool TakeInput();
+  bool KeysWaiting();
 };
 
 // The terminal's own size; its terminfo entry's where it cannot tell.
@@ -266,7 +271,9 @@ void TerminalBackend::State::Flush() {
     ShowNotice(out);
   } else {
     std::vector<CellRun> runs;
-    if (shown_valid) {
+    // Most keys of a paste change nothing: one comparison, no search for
+    // moved rows.
+    if (shown_valid && wanted != shown) {
       // A viewer's line: the terminal moves the rows, only the new ones go
       // out.
       const std::optional<RowShift> shift =
@@ -277,7 +284,7 @@ void TerminalBackend::State::Flush() {
         ShiftRows(shown, wanted, Screen::kWidth, *shift);
       }
       runs = ChangedRuns(shown, wanted, Screen::kWidth);
-    } else {
+    } else if (!shown_valid) {
       writer.Clear(out);  // also what lies beyond 80x25 on a larger terminal
       runs = AllRuns(wanted, Screen::kWidth);
     }
@@ -317,6 +324,36 @@ void TerminalBackend::State::FollowSignals() {
   }
   if (redraw)
     Redraw();
+}
+
+// Moves what the terminal holds into the decoder without waiting, so that
+// a long paste never fills the terminal's input queue: Ctrl+C, typed behind
+// it, reaches the terminal (and its signal the program) at once.
+// False when the input has ended or failed (NextKey finds out what the
+// terminal has to say).
+bool TerminalBackend::State::TakeInput() {
+  for (;;) {
+    pollfd in = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, 0) <= 0)
+      return true;
+    if ((in.revents & POLLIN) == 0)
+      return false;
+    char bytes[4096];
+    const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN))
+      return true;
+    if (got <= 0)
+      return false;
+    if (TooSmall())
+      continue;  // typed blind: never taken
+    decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(got)),
+                 NowMs());
+  }
+}
+
+bool TerminalBackend::State::KeysWaiting() {
+  TakeInput();
+  return decoder.HasInput();
 }
 
 TerminalBackend::TerminalBackend() {
@@ -419,6 +456,8 @@ KeyPress TerminalBackend::NextKey() {
       if (!s.TooSmall())
         return *key;
     }
+    if (!s.decoder.HasInput())
+      s.rang_ahead = false;
     const std::optional<long long> deadline = s.decoder.Deadline();
     const int timeout =
         deadline ? static_cast<int>(std::max(0LL, *deadline - now)) : -1;
@@ -449,26 +488,41 @@ KeyPress TerminalBackend::NextKey() {
 
 void TerminalBackend::Tone(int hz, int ms) {
   (void)hz;
+  State& s = *state_;
+  // Keys already waiting are answered at once: one bell for all of them and
+  // no tone's length each, so Esc behind a paste acts at once.
+  const bool keys_waiting = s.KeysWaiting();
+  if (keys_waiting && s.rang_ahead)
+    return;
   const std::string& bell =
-      state_->terminfo.ring.empty() ? std::string("\a") : state_->terminfo.ring;
+      s.terminfo.ring.empty() ? std::string("\a") : s.terminfo.ring;
   WriteAll(bell.data(), bell.size());
+  if (keys_waiting) {
+    s.rang_ahead = true;
+    return;
+  }
   Pause(ms);
 }
 
 void TerminalBackend::Pause(int ms) {
-  // Reads nothing: keys typed meanwhile wait in the terminal's input buffer.
   State& s = *state_;
+  bool input_open = true;
   const long long end = NowMs() + ms;
   for (;;) {
     const long long left = end - NowMs();
     if (left <= 0)
       break;
     constexpr long long kSliceMs = 50;
-    pollfd wake = {g_wake_read, POLLIN, 0};
-    poll(&wake, g_wake_read >= 0 ? 1 : 0,
-         static_cast<int>(std::min(left, kSliceMs)));
+    // poll passes over an entry of fd -1.
+    pollfd fds[2] = {{g_wake_read, POLLIN, 0},
+                     {input_open ? STDIN_FILENO : -1, POLLIN, 0}};
+    poll(fds, 2, static_cast<int>(std::min(left, kSliceMs)));
     s.FollowSignals();
-    // Keys typed while the notice shows were typed blind: never taken.
+    // Keys typed meanwhile wait in the decoder, not in the terminal's
+    // queue; those typed while the notice shows were typed blind and are
+    // dropped.
+    if (input_open)
+      input_open = s.TakeInput();
     if (s.TooSmall())
       tcflush(STDIN_FILENO, TCIFLUSH);
   }

@@ -3,10 +3,11 @@ help text, reading the last columns of a 12 x 12 simplex protocol, answering
 Y in the Russian layout, and the formula read back before it is kept."""
 
 import os
+import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import CONFIRM, leave_program, main, wait_menu  # noqa: E402
+from harness import CONFIRM, leave_program, main, session, wait_menu  # noqa: E402
 
 def numbered_file(n):
     return "".join("Строка %d\r\n" % i for i in range(1, n + 1)).encode("cp866")
@@ -158,6 +159,49 @@ def test_formula_is_read_back_before_it_is_kept(s):
     s.escape()
     s.keys("End", "Enter")
     assert s.wait_exit() == 1
+
+
+# A paste far longer than the title page's name field (the rest of its
+# row): each letter past the field's end is refused with a beep.
+PASTE = "x" * 10240
+
+
+def paste_into_the_name_field(s):
+    wait_menu(s)
+    s.keys(*(["Right"] * 5), "Enter")
+    s.wait_for("Титульный лист")
+    s.keys("Enter")
+    s.wait_for("Имя выходного файла (любое)==>", x=16, y=7)
+    paste = os.path.join(s.root, "paste")
+    with open(paste, "w") as f:
+        f.write(PASTE)
+    s.tmux("load-buffer", paste)
+    s.tmux("paste-buffer")
+
+
+@session(record=True)
+def test_esc_behind_a_long_paste_acts_at_once_and_the_beeps_do_not_queue(s):
+    paste_into_the_name_field(s)
+    s.wait_for("x" * 20)
+    s.escape()
+    # The menu is back while the paste is still being refused letter by
+    # letter when each beep takes its 20 ms (200 s for the paste).
+    s.wait_for(" Формирование отчета", x=1, y=24, timeout=10)
+    s.output_settled()
+    with open(s.recording, "rb") as f:
+        bells = f.read().count(b"\a")
+    # One bell while letters wait, not one a letter.
+    assert 1 <= bells <= 50, bells
+    s.escape()
+    s.wait_for("Выход", x=72, y=3)
+    leave_program(s)
+
+
+def test_ctrl_c_behind_a_long_paste_ends_the_program_at_once(s):
+    paste_into_the_name_field(s)
+    s.keys("C-c")
+    assert s.wait_exit(timeout=10) == 128 + signal.SIGINT
+    s.assert_terminal_restored()
 
 
 if __name__ == "__main__":
