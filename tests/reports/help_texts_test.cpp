@@ -9,14 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "data/game_file.h"
 #include "data/game_matrix.h"
 #include "methods/analytic.h"
+#include "methods/exact_solution.h"
 #include "methods/graphical.h"
 #include "methods/iterative.h"
 #include "methods/simplex_tableau.h"
 #include "reduce/dominance.h"
 #include "rt/cp866.h"
 #include "rt/number_text.h"
+#include "rt/text_file.h"
 #include "tests/reports/built_texts.h"
 #include "tests/support/game_rows.h"
 #include "tests/support/temp_dir.h"
@@ -347,6 +350,78 @@ TEST(WorkedExamplesTest, SimplexExampleQuotesTheFinalTableau) {
   const AnalyticSolution a = SolveAnalytic(kExample2);
   EXPECT_EQ(F(a.x1, 0, 3), F(p.x[0], 0, 3));
   EXPECT_EQ(F(a.y2, 0, 3), F(p.y[1], 0, 3));
+}
+
+// The protocol's tableau under a heading ("Первоначальная таблица",
+// "итерация 1"): its header, constraint rows and Z row, right blanks
+// trimmed, as UTF-8.
+std::vector<std::string> BlockUnder(const SimplexSolution& s,
+                                    const std::string& heading) {
+  std::vector<std::string> block;
+  const auto at =
+      std::find(s.protocol.begin(), s.protocol.end(), Utf8ToCp866(heading));
+  if (at == s.protocol.end())
+    return block;
+  auto line = at + 1;
+  while (line != s.protocol.end() && line->empty())
+    ++line;
+  for (int k = 0; k < s.tableau.m + 2 && line != s.protocol.end();
+       ++k, ++line) {
+    std::string text = Cp866ToUtf8(*line);
+    while (!text.empty() && text.back() == ' ')
+      text.pop_back();
+    block.push_back(text);
+  }
+  return block;
+}
+
+// The text walks the first two tableaus of example 6 and names the pivots
+// as the protocol does, in its order.
+TEST(WorkedExamplesTest, SimplexStepsAreTheProtocols) {
+  testing::TempDir dir;
+  const SimplexSolution s = SolveGameBySimplex(kExample2);
+  ASSERT_EQ(s.end, SimplexEnd::kOptimal);
+  for (const char* heading : {"Первоначальная таблица", "итерация 1"}) {
+    const std::vector<std::string> block = BlockUnder(s, heading);
+    ASSERT_EQ(block.size(), 4u) << heading;
+    for (const std::string& line : block)
+      EXPECT_TRUE(HasLine("   " + line)) << heading << ": " << line;
+  }
+  std::vector<std::string> pivots;
+  for (const std::string& line : s.protocol)
+    if (Cp866ToUtf8(line).rfind("Ведущий элемент", 0) == 0)
+      pivots.push_back(Cp866ToUtf8(line));
+  ASSERT_EQ(pivots.size(), 2u);
+  const std::string d2 = FlatD2();
+  const std::size_t first = d2.find("\"" + pivots[0] + "\". Строку 1");
+  const std::size_t second = d2.find("2: \"" + pivots[1] + "\"");
+  EXPECT_NE(first, std::string::npos) << pivots[0];
+  EXPECT_NE(second, std::string::npos) << pivots[1];
+  EXPECT_LT(first, second);
+}
+
+// Dominance by a mix of rows: the program's pairwise reduction leaves the
+// game whole, and the solution quoted is the exact one.
+TEST(WorkedExamplesTest, MixedDominanceExampleIsNotReducedAndIsSolved) {
+  const GameMatrix game = MakeGame({{4, 0}, {0, 4}, {1, 1}});
+  const GameMatrix reduced = ReduceGame(game);
+  EXPECT_EQ(reduced.RowCount(), 3);
+  EXPECT_EQ(reduced.ColumnCount(), 2);
+  ExactGame exact;
+  TextReader reader =
+      TextReader::FromBytes(GameFileBytes(game, ValueLayout::kTrailingBlank));
+  ASSERT_EQ(ReadExactGame(reader, exact), ExactGameStatus::kOk);
+  const ExactSolution solution = SolveExactly(exact);
+  ASSERT_TRUE(solution.saddle_points.empty());
+  const std::string quote = "X* = (" + FractionText(solution.x[0]) + "; " +
+                            FractionText(solution.x[1]) + "; " +
+                            FractionText(solution.x[2]) + "), Y* = (" +
+                            FractionText(solution.y[0]) + "; " +
+                            FractionText(solution.y[1]) + "), цена игры " +
+                            FractionText(solution.value) + ".";
+  EXPECT_NE(FlatD2().find(quote), std::string::npos) << quote;
+  EXPECT_NE(FlatD2().find("эту игру 3 x 2 она не сокращает"),
+            std::string::npos);
 }
 
 TEST(WorkedExamplesTest, SimplexOnTheUnreducedExample3GivesTheSameSolution) {
