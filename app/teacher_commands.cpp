@@ -14,11 +14,13 @@
 #include "data/game_file.h"
 #include "data/game_matrix.h"
 #include "methods/analytic.h"
+#include "methods/check_screen.h"
 #include "methods/exact_solution.h"
 #include "methods/graphical.h"
 #include "methods/graphical_report.h"
 #include "methods/iterative.h"
 #include "methods/result_files.h"
+#include "methods/simplex_screen.h"
 #include "methods/simplex_tableau.h"
 #include "methods/solution_check.h"
 #include "rt/cp866.h"
@@ -323,7 +325,7 @@ int SolveByMethod(CommandIo& io,
       return 0;
     }
     case Method::kSimplex: {
-      const SimplexSolution s = SolveGameBySimplex(game);
+      const SimplexSolution s = SolveGameBySimplexThroughFile(game);
       WriteResult(kSimplexResultFile, s.protocol);
       if (s.end == SimplexEnd::kPivotLimit) {
         io.out << Cp866ToUtf8("Решение не найдено за "_cp) << kMaxSimplexPivots

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "methods/iterative.h"
+#include "methods/simplex_screen.h"
 #include "methods/simplex_tableau.h"
 #include "rt/number_text.h"
 #include "rt/real48.h"
@@ -77,7 +78,7 @@ void BM_SimplexAction(benchmark::State& state) {
   EnterFolder(state);
   std::size_t lines = 0;
   for (auto _ : state) {
-    const SimplexSolution s = SolveGameBySimplex(kGame);
+    const SimplexSolution s = SolveGameBySimplexThroughFile(kGame);
     TextWriter protocol("simpl.txt");
     for (const std::string& line : s.protocol)
       protocol.WriteLine(line);
@@ -133,9 +134,8 @@ BENCHMARK(BM_GlpkSimplex)->Unit(benchmark::kMicrosecond);
 // The pivoting from the first tableau: the method's rules on 48-bit reals.
 void BM_SimplexPivots(benchmark::State& state) {
   SimplexTableau start;
-  TextReader reader = WriteLpFile(ShiftedGame(kGame));
+  TextReader reader = TextReader::FromBytes(LpFileBytes(ShiftedGame(kGame)));
   ReadTableau(reader, start);
-  EraseFile("f.txt");
   int pivots = 0;
   for (auto _ : state) {
     SimplexTableau t = start;

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/game_file.h"
 #include "data/game_matrix.h"
@@ -13,6 +15,17 @@
 #include "rt/text_file.h"
 
 namespace matgame {
+
+std::vector<ResultFileText> ReadResultFiles() {
+  std::vector<ResultFileText> files;
+  for (std::string_view name : CheckedResultFiles()) {
+    std::optional<TextReader> reader = TextReader::Open(name);
+    if (!reader)
+      continue;
+    files.push_back(ResultFileFromText(name, *reader));
+  }
+  return files;
+}
 
 bool CheckSolutionFiles(Console& console) {
   DataSource source = DataSource::Leave;

@@ -1,8 +1,6 @@
 #include "methods/result_files.h"
 
-#include <optional>
 #include <string>
-#include <utility>
 
 #include "methods/solution_check.h"
 #include "rt/text_file.h"
@@ -29,17 +27,6 @@ ResultFileText ResultFileFromText(std::string_view name, TextReader& reader) {
     file.lines.push_back(line);
   }
   return file;
-}
-
-std::vector<ResultFileText> ReadResultFiles() {
-  std::vector<ResultFileText> files;
-  for (std::string_view name : CheckedResultFiles()) {
-    std::optional<TextReader> reader = TextReader::Open(name);
-    if (!reader)
-      continue;
-    files.push_back(ResultFileFromText(name, *reader));
-  }
-  return files;
 }
 
 }  // namespace matgame

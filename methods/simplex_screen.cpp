@@ -1,8 +1,10 @@
 #include "methods/simplex_screen.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/game_file.h"
@@ -11,6 +13,7 @@
 #include "methods/simplex_tableau.h"
 #include "rt/cp866.h"
 #include "rt/number_text.h"
+#include "rt/run_error.h"
 #include "rt/text_file.h"
 #include "ui/screen_layout.h"
 
@@ -77,6 +80,40 @@ void ShowAnswer(Console& console,
 
 }  // namespace
 
+TextReader WriteLpFile(const GameMatrix& shifted) {
+  {
+    // Erased again within the run: not worth a sync.
+    TextWriter out(kSimplexScratchFile, TextWriter::Kind::kScratch);
+    out.Write(LpFileBytes(shifted));
+    out.Commit();
+  }
+  // From here on the file exists: no way out of this function leaves it.
+  const auto remove_scratch = [] {
+    std::remove(ResolveFileName(kSimplexScratchFile).c_str());
+  };
+  std::optional<TextReader> in;
+  try {
+    in = TextReader::Open(kSimplexScratchFile);
+  } catch (...) {
+    remove_scratch();
+    throw;
+  }
+  if (!in) {
+    remove_scratch();
+    ThrowRunError(kFileNotFound, "WriteLpFile");
+  }
+  return std::move(*in);
+}
+
+SimplexSolution SolveGameBySimplexThroughFile(const GameMatrix& game) {
+  const SimplexStart start = ShiftForSimplex(game);
+  TextReader lp_file = WriteLpFile(start.shifted);
+  // Read whole already: erased at once, so that no error later in the run
+  // leaves it behind.
+  EraseFile(kSimplexScratchFile);
+  return SolveLpProgramme(start.shift, lp_file);
+}
+
 void SolveSimplex(Console& console) {
   DataSource source = DataSource::Leave;
   const std::optional<GameMatrix> game = ChooseAndReadGame(
@@ -98,7 +135,7 @@ void SolveSimplex(Console& console) {
   screen.WriteAt(25, 3, "ДВУХ ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ !!!"_cp);
 
   TextWriter protocol(kSimplexResultFile);
-  const SimplexSolution solution = SolveGameBySimplex(*game);
+  const SimplexSolution solution = SolveGameBySimplexThroughFile(*game);
 
   screen.GoToXY(22, 5);
   screen.WriteLine("Данные считаны! Начинаем обработку!"_cp);

@@ -3,12 +3,23 @@
 // "simpl.txt"; the computation is in methods/simplex_tableau.h.
 #pragma once
 
+#include "data/game_matrix.h"
 #include "kit/console.h"
+#include "methods/simplex_tableau.h"
+#include "rt/text_file.h"
 
 namespace matgame {
 
 // Asks for the data file, solves its game, writes "simpl.txt" (with "f.txt"
 // present only while it runs), shows the progress lines and the closing box.
 void SolveSimplex(Console& console);
+
+// Writes "f.txt" (LpFileBytes) and reopens it for reading; the file is
+// removed again when that fails.
+TextReader WriteLpFile(const GameMatrix& shifted);
+
+// SolveGameBySimplex as the menu's method runs it: "f.txt" written, read
+// back and erased before the pivoting starts.
+SimplexSolution SolveGameBySimplexThroughFile(const GameMatrix& game);
 
 }  // namespace matgame

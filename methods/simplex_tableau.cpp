@@ -191,46 +191,33 @@ SimplexEnd RunSimplexPivots(SimplexTableau& t,
   }
 }
 
-TextReader WriteLpFile(const GameMatrix& shifted) {
-  {
-    // Erased again within the run: not worth a sync.
-    TextWriter out(kSimplexScratchFile, TextWriter::Kind::kScratch);
-    std::string counts;
-    for (int count : {0, shifted.RowCount(), 0, shifted.ColumnCount()})
-      counts += FormatFixed(count, 2, 0) + " ";
-    out.WriteLine(counts);
-    for (int i = 1; i <= shifted.RowCount(); ++i) {
-      std::string row;
-      for (int j = 1; j <= shifted.ColumnCount(); ++j)
-        row += FormatFixed(shifted.at(i, j), 8, 3) + " ";
-      out.WriteLine(row);
-    }
-    std::string objective;
+std::string LpFileBytes(const GameMatrix& shifted) {
+  std::vector<std::string> lines;
+  std::string counts;
+  for (int count : {0, shifted.RowCount(), 0, shifted.ColumnCount()})
+    counts += FormatFixed(count, 2, 0) + " ";
+  lines.push_back(counts);
+  for (int i = 1; i <= shifted.RowCount(); ++i) {
+    std::string row;
     for (int j = 1; j <= shifted.ColumnCount(); ++j)
-      objective += " -1";
-    out.WriteLine(objective);
-    std::string rhs;
-    for (int i = 1; i <= shifted.RowCount(); ++i)
-      rhs += " 1";
-    out.WriteLine(rhs);
-    out.Commit();
+      row += FormatFixed(shifted.at(i, j), 8, 3) + " ";
+    lines.push_back(row);
   }
-  // From here on the file exists: no way out of this function leaves it.
-  const auto remove_scratch = [] {
-    std::remove(ResolveFileName(kSimplexScratchFile).c_str());
-  };
-  std::optional<TextReader> in;
-  try {
-    in = TextReader::Open(kSimplexScratchFile);
-  } catch (...) {
-    remove_scratch();
-    throw;
-  }
-  if (!in) {
-    remove_scratch();
-    ThrowRunError(kFileNotFound, "WriteLpFile");
-  }
-  return std::move(*in);
+  std::string objective;
+  for (int j = 1; j <= shifted.ColumnCount(); ++j)
+    objective += " -1";
+  lines.push_back(objective);
+  std::string rhs;
+  for (int i = 1; i <= shifted.RowCount(); ++i)
+    rhs += " 1";
+  lines.push_back(rhs);
+  return TextFileBytes(lines);
+}
+
+SimplexStart ShiftForSimplex(const GameMatrix& game) {
+  SimplexStart start{StoredGame(game), 0};
+  start.shift = ShiftGame(start.shifted);
+  return start;
 }
 
 void ReadTableau(TextReader& lp_file, SimplexTableau& t) {
@@ -258,7 +245,7 @@ void ReadTableau(TextReader& lp_file, SimplexTableau& t) {
     t.basic[k] = true;
 }
 
-SimplexSolution SolveGameBySimplex(const GameMatrix& game) {
+SimplexSolution SolveLpProgramme(long double shift, TextReader& lp_file) {
   SimplexSolution s;
   std::vector<std::string>& lines = s.protocol;
   lines.emplace_back(
@@ -266,13 +253,7 @@ SimplexSolution SolveGameBySimplex(const GameMatrix& game) {
   lines.emplace_back("                            ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ"_cp);
   lines.emplace_back();
 
-  GameMatrix shifted = StoredGame(game);
-  s.shift = ShiftGame(shifted);
-
-  TextReader lp_file = WriteLpFile(shifted);
-  // Read whole already: erased at once, so that no error later in the run
-  // leaves it behind.
-  EraseFile(kSimplexScratchFile);
+  s.shift = shift;
   SimplexTableau& t = s.tableau;
   ReadTableau(lp_file, t);
 
@@ -309,6 +290,13 @@ SimplexSolution SolveGameBySimplex(const GameMatrix& game) {
                   FormatFloating(s.value, 23));
 
   return s;
+}
+
+SimplexSolution SolveGameBySimplex(const GameMatrix& game) {
+  const SimplexStart start = ShiftForSimplex(game);
+  TextReader lp_file = TextReader::FromBytes(LpFileBytes(start.shifted),
+                                             std::string(kSimplexScratchFile));
+  return SolveLpProgramme(start.shift, lp_file);
 }
 
 SimplexAnswer GameAnswer(const SimplexSolution& solution) {

@@ -68,9 +68,17 @@ void PrintTableau(const SimplexTableau& t, std::vector<std::string>& lines);
 // tableau: a basis that repeats switches to Bland's rule.
 SimplexEnd RunSimplexPivots(SimplexTableau& t, std::vector<std::string>& lines);
 
-// Writes "f.txt" from the shifted game (counts, the rows fixed 8:3, the
-// objective, the right-hand sides) and reopens it for reading.
-TextReader WriteLpFile(const GameMatrix& shifted);
+// The text of "f.txt" for the shifted game: the counts, the rows fixed 8:3,
+// the objective, the right-hand sides, CR LF after each line.
+std::string LpFileBytes(const GameMatrix& shifted);
+
+// The game as the method takes it: the elements as 48-bit reals, raised by
+// `shift` so that the smallest is 0.
+struct SimplexStart {
+  GameMatrix shifted;
+  long double shift = 0;
+};
+SimplexStart ShiftForSimplex(const GameMatrix& game);
 
 // Reads the counts and the programme from "f.txt" into a cleared tableau
 // with the auxiliary columns as its basis.
@@ -101,9 +109,13 @@ struct SimplexAnswer {
 };
 SimplexAnswer GameAnswer(const SimplexSolution& solution);
 
-// Solves the game as read from its data file: the shift, "f.txt" written,
-// read back and erased, the pivoting and the whole protocol. The counts must
-// be whole numbers 0..12 (the data module refuses others).
+// The method from its programme as read back from the text of "f.txt"
+// (LpFileBytes of ShiftForSimplex's game): the tableau, the pivoting and the
+// whole protocol. `shift` is ShiftForSimplex's.
+SimplexSolution SolveLpProgramme(long double shift, TextReader& lp_file);
+
+// ShiftForSimplex, LpFileBytes and SolveLpProgramme in memory, no file
+// written. The screen's run (methods/simplex_screen.h) goes through "f.txt".
 SimplexSolution SolveGameBySimplex(const GameMatrix& game);
 
 }  // namespace matgame

@@ -17,6 +17,7 @@
 #include "app/teacher_commands.h"
 #include "kit/headless/headless_backend.h"
 #include "kit/keys.h"
+#include "methods/check_screen.h"
 #include "methods/result_files.h"
 #include "methods/solution_check.h"
 #include "reports/viewers.h"

@@ -23,7 +23,7 @@ ALLOWED = {
     "rt": ("rt/",),
     "kit": ("rt/", "kit/"),
     "ui": ("rt/", "kit/", "ui/"),
-    "formula": COMPUTATION_BASE + ("formula/",),
+    "formula": ("rt/", "formula/"),
     "data": ("rt/", "kit/", "ui/", "formula/", "data/"),
     "reduce": ACTION_BASE + ("reduce/",),
     "methods": ACTION_BASE + ("methods/",),
@@ -93,6 +93,12 @@ def is_computation(rel):
     return folder in SPLIT_FOLDERS and not is_screen(rel)
 
 
+def computation_base(folder):
+    """What a computation of `folder` sees below its own folder: formula/
+    lies below data/, which uses it, so not even the game (no cycle)."""
+    return ("rt/",) if folder in PURE_FOLDERS else COMPUTATION_BASE
+
+
 def check_include(rel, target):
     """The reason `rel` must not include `target`, or None."""
     folder = rel.split("/")[0]
@@ -103,12 +109,13 @@ def check_include(rel, target):
             return "only app/main.cpp chooses a back end"
     if is_computation(rel):
         own = folder + "/"
-        if target.startswith(COMPUTATION_BASE):
+        base = computation_base(folder)
+        if target.startswith(base):
             return None
         if target.startswith(own) and is_computation(target):
             return None
-        return (f"a pure computation sees only rt/, data/game_matrix.h and "
-                f"the computations of {own}, not {target}")
+        return (f"a pure computation of {own} sees only {', '.join(base)} "
+                f"and the computations of {own}, not {target}")
     if not target.startswith(ALLOWED[folder]):
         return f"{folder}/ must not include {target}"
     return None

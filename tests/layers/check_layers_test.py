@@ -41,6 +41,8 @@ WRONG = [
     ("reduce/dominance.cpp", '#include "methods/analytic.h"'),
     ("formula/parser.cpp", '#include "kit/console.h"'),
     ("formula/parser.cpp", '#include "data/game_file.h"'),
+    # data/ uses the formulas: the game below them would make a cycle.
+    ("formula/parser.cpp", '#include "data/game_matrix.h"'),
     ("methods/analytic_screen.cpp", '#include "reduce/dominance.h"'),
     ("methods/analytic_screen.cpp", '#include "data/enter_matrix.h"'),
     ("rt/text_file.cpp", '#include "kit/console.h"'),
@@ -76,7 +78,6 @@ RIGHT = [
     ("methods/analytic_screen.cpp", '#include "data/read_game.h"'),
     ("methods/analytic_screen.cpp", '#include "ui/screen_layout.h"'),
     ("reduce/dominance.cpp", '#include "data/game_matrix.h"'),
-    ("formula/parser.cpp", '#include "data/game_matrix.h"'),
     ("reports/viewers.cpp", '#include "data/game_matrix.h"'),
     ("data/enter_matrix.cpp", '#include "formula/parser.h"'),
     ("kit/terminal/terminal_backend.cpp", "#include <ncursesw/curses.h>"),

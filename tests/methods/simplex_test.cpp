@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "data/game_file.h"
+#include "methods/simplex_screen.h"
 #include "methods/simplex_tableau.h"
 #include "rt/cp866.h"
 #include "rt/real48.h"
@@ -323,13 +326,41 @@ TEST_F(SimplexTest, LpFileLayoutAndCountsReadBack) {
 }
 
 TEST_F(SimplexTest, LpFileBytes) {
-  WriteLpFile(Game(2, 3, {0, 1.5, 12345.678, 2.0004, 0.9996, 3}));
-  EXPECT_EQ(testing::ReadBytes("f.txt"),
+  const GameMatrix g = Game(2, 3, {0, 1.5, 12345.678, 2.0004, 0.9996, 3});
+  const std::string bytes = LpFileBytes(g);
+  EXPECT_EQ(bytes,
             " 0  2  0  3 \r\n"
             "   0.000    1.500 12345.678 \r\n"
             "   2.000    1.000    3.000 \r\n"
             " -1 -1 -1\r\n"
             " 1 1\r\n");
+  EXPECT_FALSE(FileExists("f.txt"));
+  WriteLpFile(g);
+  EXPECT_EQ(testing::ReadBytes("f.txt"), bytes);
+}
+
+// The computation builds the programme's text in memory and writes nothing;
+// the menu's run writes "f.txt", reads it back and erases it, and both give
+// the same protocol to the byte, also where the file's 8:3 rounding of the
+// shifted game matters.
+TEST_F(SimplexTest, InMemoryAndThroughTheFileAgree) {
+  const GameMatrix games[] = {
+      Game(2, 2, {1, -1, -1, 1}),
+      Game(3, 3, {3, -1, 0.7L, 0, 2, -1.3L, 1, 0.1L, 4}),
+      Game(2, 3, {0.00049L, 1.2346L, -7, 2, 0.9996L, 3}),
+      Game(0, 2),
+  };
+  for (const GameMatrix& g : games) {
+    const SimplexSolution in_memory = SolveGameBySimplex(g);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              0);
+    const SimplexSolution through_file = SolveGameBySimplexThroughFile(g);
+    EXPECT_EQ(in_memory.protocol, through_file.protocol);
+    EXPECT_EQ(in_memory.shift, through_file.shift);
+    EXPECT_EQ(in_memory.value, through_file.value);
+    EXPECT_FALSE(FileExists("f.txt"));
+  }
 }
 
 TEST_F(SimplexTest, FourDecimalsAreSolvedAsRoundedToThree) {

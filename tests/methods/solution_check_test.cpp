@@ -8,6 +8,7 @@
 
 #include "data/game_file.h"
 #include "methods/analytic.h"
+#include "methods/check_screen.h"
 #include "methods/graphical.h"
 #include "methods/graphical_report.h"
 #include "methods/iterative.h"
