@@ -67,8 +67,8 @@ bool EnterValues(Console& console,
       return false;
     screen.WriteAt(10, 6, label);
     for (int i = 1; i <= count; ++i) {
-      const FieldSpec field{" ", kValueRow,     8 + 6 * (i - 1),
-                            3,   kWorkAreaAttr, kWorkAreaAttr};
+      const FieldSpec field{" ",           kValueRow,     8 + 6 * (i - 1), 3,
+                            kWorkAreaAttr, kWorkAreaAttr, kRefusalLineAttr};
       if (!EditReal(console, field, values[static_cast<std::size_t>(i)],
                     kValueDecimals))
         return false;
@@ -179,17 +179,6 @@ ElementOutcome EvaluateElement(const FormulaNode* tree,
   return outcome;
 }
 
-// A value as typed, without the zeros a fixed form adds: "0.5", "-2".
-std::string Compact(long double value) {
-  std::string text = FormatFixed(value, 0, 6);
-  if (text.find('.') != std::string::npos) {
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.')
-      text.pop_back();
-  }
-  return text;
-}
-
 // The element that has no value: the file is not written.
 void ReportFailedElement(Console& console,
                          int i,
@@ -199,8 +188,8 @@ void ReportFailedElement(Console& console,
                          const std::string& reason) {
   const std::string element =
       std::string("Элемент ("_cp) + std::to_string(i) + ", " +
-      std::to_string(j) + std::string(") при X = "_cp) + Compact(x) +
-      ", Y = " + Compact(y) + std::string(" не вычисляется:"_cp);
+      std::to_string(j) + std::string(") при X = "_cp) + FormatCompact(x, 6) +
+      ", Y = " + FormatCompact(y, 6) + std::string(" не вычисляется:"_cp);
   const std::string_view kept =
       FileExists(kFormulaGameFile)
           ? "danform.txt не записан, прежний сохранен."_cp

@@ -38,8 +38,9 @@ bool EditElements(Console& console, GameMatrix& game) {
   const int columns = game.ColumnCount();
   for (int i = 1; i <= rows; ++i) {
     for (int j = 1; j <= columns; ++j) {
-      const FieldSpec field{" ", ElementRow(i, rows), ElementColumn(j, columns),
-                            5,   kWorkAreaAttr,       kWorkAreaAttr};
+      const FieldSpec field{
+          " ",           ElementRow(i, rows), ElementColumn(j, columns), 5,
+          kWorkAreaAttr, kWorkAreaAttr,       kRefusalLineAttr};
       if (!EditReal(console, field, game.at(i, j), kShownDecimals))
         return false;
     }

@@ -98,13 +98,7 @@ std::string FormulaText(const FormulaNode* node) {
     }
     case NodeKind::NumberNode: {
       // The value as read, without the zeros a fixed form adds.
-      std::string number = FormatFixed(node->value, 0, 15);
-      if (number.find('.') != std::string::npos) {
-        number.erase(number.find_last_not_of('0') + 1);
-        if (number.back() == '.')
-          number.pop_back();
-      }
-      return number;
+      return FormatCompact(node->value, 15);
     }
     case NodeKind::VariableNode:
       return std::string(1, node->name);

@@ -4,16 +4,19 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "kit/line_edit.h"
+#include "rt/cp866.h"
 #include "rt/number_text.h"
 
 namespace matgame {
 
 namespace {
 
-constexpr std::string_view kInvalidNumber = "Invalid number. Press any key...";
+constexpr std::string_view kInvalidNumber =
+    "Неверное число. Нажмите любую клавишу..."_cp;
 // Up to this many columns of prompt and field, bad input only beeps: the
 // message would not fit over them.
 constexpr int kBeepOnlyWidth = 31;
@@ -67,15 +70,58 @@ class ScreenStateGuard {
   bool cursor_visible_;
 };
 
-// The one editing loop. `accept` converts the text on Enter and says whether
-// it is a valid value; a rejected text is edited again. Enter on a field
-// that was not edited keeps the caller's value as it was (when
-// `given_is_valid`): the shown text may be cut, the value must not be.
+// Why a text is refused, or nothing when it is accepted.
+using Acceptor = std::function<std::string(std::string_view)>;
+
+// The refusal under a short field: from the field's column on the next row
+// (moved left where it would pass the screen's edge), over whatever stands
+// there until the next key.
+SavedRect ShowRefusalLine(Screen& screen,
+                          const FieldSpec& field,
+                          int field_column,
+                          std::string_view why) {
+  const int length =
+      std::min(static_cast<int>(why.size()), static_cast<int>(Screen::kWidth));
+  const int column =
+      std::max(1, std::min(field_column, Screen::kWidth - length + 1));
+  const int row = field.row + 1;
+  SavedRect under = screen.Save({column, row, column + length - 1, row});
+  screen.PutText(
+      column, row, why.substr(0, static_cast<std::size_t>(length)),
+      field.refusal_attr != 0 ? field.refusal_attr : field.field_attr);
+  return under;
+}
+
+// The message of a long field: over prompt and field (and past them, as
+// far as it is long), in the field's colours, until a key.
+void ShowInvalidNumber(Console& console, const FieldSpec& field, int span) {
+  Screen& screen = console.screen();
+  const int length =
+      std::min(std::max(span, static_cast<int>(kInvalidNumber.size())),
+               Screen::kWidth - field.column + 1);
+  const SavedRect under = screen.Save(
+      {field.column, field.row, field.column + length - 1, field.row});
+  std::string message(kInvalidNumber);
+  message.resize(static_cast<std::size_t>(length), ' ');
+  screen.PutText(field.column, field.row, message, field.field_attr);
+  screen.GoToXY(std::min(field.column + static_cast<int>(kInvalidNumber.size()),
+                         Screen::kWidth),
+                field.row);
+  if (console.ReadKey() == 0)
+    console.ReadKey();
+  screen.Restore(under);
+}
+
+// The one editing loop. `accept` converts the text on Enter and says why it
+// is no valid value; a refused text is shown again, the first printable key
+// replacing it as at the start. Enter on a field that was not edited keeps
+// the caller's value as it was (when `given_is_valid`): the shown text may
+// be cut, the value must not be.
 bool EditField(Console& console,
                const FieldSpec& field,
                std::string text,
                bool numeric,
-               const std::function<bool(std::string_view)>& accept,
+               const Acceptor& accept,
                const std::function<bool()>& given_is_valid) {
   Screen& screen = console.screen();
   ScreenStateGuard guard(screen);
@@ -94,6 +140,8 @@ bool EditField(Console& console,
   // means the user edits it.
   bool fresh = true;
   bool edited = false;
+  // The refusal line under the field, and what it covers.
+  std::optional<SavedRect> refusal;
 
   for (;;) {
     screen.PutText(field.column, field.row, field.prompt, field.prompt_attr);
@@ -105,6 +153,10 @@ bool EditField(Console& console,
     screen.GoToXY(field_column + offset, field.row);
 
     const int ch = console.ReadKey();
+    if (refusal) {
+      screen.Restore(*refusal);
+      refusal.reset();
+    }
     if (ch == 0) {
       // The editing keys mean the user keeps the shown text; any other
       // extended key is ignored.
@@ -120,23 +172,18 @@ bool EditField(Console& console,
     if (ch == kKeyEnter) {
       if (!edited && given_is_valid())
         return true;
-      if (accept(line.text))
+      const std::string why = accept(line.text);
+      if (why.empty())
         return true;
-      fresh = false;
+      fresh = true;
       line.cursor = line.text.size();
       const int span = static_cast<int>(field.prompt.size()) + width;
-      if (!numeric || span <= kBeepOnlyWidth) {
-        console.Tone(kToneHz, kRejectToneMs);
+      if (numeric && span > kBeepOnlyWidth) {
+        ShowInvalidNumber(console, field, span);
       } else {
-        std::string message(kInvalidNumber);
-        message.resize(static_cast<std::size_t>(span), ' ');
-        screen.PutText(field.column, field.row, message, field.field_attr);
-        screen.GoToXY(
-            std::min(field.column + static_cast<int>(kInvalidNumber.size()),
-                     Screen::kWidth),
-            field.row);
-        if (console.ReadKey() == 0)
-          console.ReadKey();
+        console.Tone(kToneHz, kRejectToneMs);
+        if (field.row < Screen::kHeight)
+          refusal = ShowRefusalLine(screen, field, field_column, why);
       }
       continue;
     }
@@ -153,8 +200,22 @@ bool EditField(Console& console,
       fresh = false;
     }
     edited = true;
-    line.Insert(static_cast<char>(ch), max_length);
+    // Nothing is cut silently: a key beyond the field's length beeps.
+    if (!line.Insert(static_cast<char>(ch), max_length))
+      console.Tone(kToneHz, kRejectToneMs);
   }
+}
+
+// "не число: 6б"
+std::string NotANumber(std::string_view text) {
+  if (Trimmed(text).empty())
+    return std::string("нет числа"_cp);
+  return std::string("не число: "_cp) + std::string(Trimmed(text));
+}
+
+std::string OutOfRange(long double low, long double high) {
+  return std::string("вне пределов "_cp) + FormatCompact(low, 6) + ".." +
+         FormatCompact(high, 6);
 }
 
 template <typename T>
@@ -172,16 +233,17 @@ bool EditReal(Console& console,
               long double high) {
   return EditField(
       console, field, FormatFixed(value, 0, decimals), true,
-      [&](std::string_view text) {
+      [&](std::string_view text) -> std::string {
         long double parsed = 0;
+        if (!ParseReal(WithDecimalPoint(Trimmed(text)), parsed))
+          return NotANumber(text);
         // Beyond the extended reals is no value to keep.
-        if (!ParseReal(WithDecimalPoint(Trimmed(text)), parsed) ||
-            std::isinf(parsed))
-          return false;
+        if (std::isinf(parsed))
+          return std::string("слишком большое число"_cp);
         if (low != high && (parsed < low || parsed > high))
-          return false;
+          return OutOfRange(low, high);
         value = parsed;
-        return true;
+        return {};
       },
       [&] { return InRange(value, low, high); });
 }
@@ -193,17 +255,23 @@ bool EditInteger(Console& console,
                  int high) {
   return EditField(
       console, field, std::to_string(value), true,
-      [&](std::string_view text) {
+      [&](std::string_view text) -> std::string {
         long long parsed = 0;
-        if (!ParseInteger(Trimmed(text), parsed))
-          return false;
+        if (!ParseInteger(Trimmed(text), parsed)) {
+          long double real = 0;
+          if (ParseReal(Trimmed(text), real))
+            return std::string("не целое число: "_cp) +
+                   std::string(Trimmed(text));
+          return NotANumber(text);
+        }
         if (parsed < std::numeric_limits<std::int16_t>::min() ||
             parsed > std::numeric_limits<std::int16_t>::max())
-          return false;
+          return OutOfRange(std::numeric_limits<std::int16_t>::min(),
+                            std::numeric_limits<std::int16_t>::max());
         if (low != high && (parsed < low || parsed > high))
-          return false;
+          return OutOfRange(low, high);
         value = static_cast<int>(parsed);
-        return true;
+        return {};
       },
       [&] {
         return value >= std::numeric_limits<std::int16_t>::min() &&
@@ -215,9 +283,9 @@ bool EditInteger(Console& console,
 bool EditText(Console& console, const FieldSpec& field, std::string& value) {
   return EditField(
       console, field, value, false,
-      [&](std::string_view text) {
+      [&](std::string_view text) -> std::string {
         value = std::string(text);
-        return true;
+        return {};
       },
       [] { return true; });
 }

@@ -19,16 +19,22 @@ struct FieldSpec {
   int width = 1;             // the field starts right after the prompt
   std::uint8_t prompt_attr;  // the caller's colours
   std::uint8_t field_attr;
+  // The line under a short field that says why a text was refused; 0: the
+  // field's colours.
+  std::uint8_t refusal_attr = 0;
 };
 
 // Each editor returns true when the user accepted a value with Enter and
 // false when the user left with Esc (the Escaped flag); on Esc the variable
 // is unchanged. Equal limits mean no range check. Text that is not a number
-// beeps when prompt and field together are at most 31 characters, otherwise
-// shows "Invalid number. Press any key..." over them and waits for a key;
-// then the field is edited again starting from the rejected text. Enter on
-// a field that was not edited keeps the variable's value whole, though the
-// field may show it cut (0.0004 in a field of 5 shows "0.000").
+// beeps when prompt and field together are at most 31 characters and says
+// why on the row under the field ("не число: 6б") until the next key;
+// otherwise shows "Неверное число. Нажмите любую клавишу..." over them and
+// waits for a key. Then the field is edited again, showing the refused
+// text: the first printable key replaces it, the editing keys edit it. A
+// key beyond the field's length beeps. Enter on a field that was not edited
+// keeps the variable's value whole, though the field may show it cut
+// (0.0004 in a field of 5 shows "0.000").
 bool EditReal(Console& console,
               const FieldSpec& field,
               long double& value,

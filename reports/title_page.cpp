@@ -79,20 +79,31 @@ std::optional<std::string> Ask(Console& console,
   return ReadLineOrEscape(console, static_cast<std::size_t>(std::max(room, 1)));
 }
 
-// As Ask, the answer kept to `length` characters.
-std::optional<std::string> AskCut(Console& console,
-                                  int row,
-                                  std::string_view prompt,
-                                  std::size_t length) {
-  std::optional<std::string> answer = Ask(console, row, prompt);
-  if (answer && answer->size() > length)
-    answer->resize(length);
-  return answer;
-}
-
 void ClearRow(Screen& screen, int row) {
   screen.GoToXY(kPromptColumn, row);
   screen.ClearToEndOfLine();
+}
+
+// As Ask, until the answer fits the page's field of `length` characters:
+// a longer one is not cut but refused on the row below, and asked again.
+std::optional<std::string> AskFitting(Console& console,
+                                      int row,
+                                      std::string_view prompt,
+                                      std::size_t length,
+                                      std::string_view what) {
+  Screen& screen = console.screen();
+  for (;;) {
+    std::optional<std::string> answer = Ask(console, row, prompt);
+    ClearRow(screen, row + 1);
+    if (!answer || answer->size() <= length)
+      return answer;
+    screen.WriteAt(
+        kPromptColumn, row + 1,
+        std::string(what) + std::string(" на листе - не длиннее "_cp) +
+            std::to_string(length) + std::string(" символов, нужно короче"_cp));
+    console.Tone(kToneHz, kRefusalToneMs);
+    ClearRow(screen, row);
+  }
 }
 
 std::string_view RefusalOf(TitleFileNameCheck check) {
@@ -209,11 +220,12 @@ void MakeTitlePage(Console& console) {
 
   const std::optional<std::string> asked_name = AskFileName(console);
   const std::optional<std::string> student =
-      asked_name
-          ? AskCut(console, kStudentRow, kStudentPrompt, kStudentNameLength)
-          : std::nullopt;
+      asked_name ? AskFitting(console, kStudentRow, kStudentPrompt,
+                              kStudentNameLength, "Ф.И.О"_cp)
+                 : std::nullopt;
   const std::optional<std::string> group =
-      student ? AskCut(console, kGroupRow, kGroupPrompt, kGroupLength)
+      student ? AskFitting(console, kGroupRow, kGroupPrompt, kGroupLength,
+                           "Номер группы"_cp)
               : std::nullopt;
   if (!group) {
     // Esc: nothing is written.

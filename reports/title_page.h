@@ -11,7 +11,7 @@
 
 namespace matgame {
 
-// The answers' lengths: a longer answer keeps its head.
+// The answers' lengths: a longer answer is refused and asked again.
 inline constexpr std::size_t kTitleFileNameLength = 15;
 inline constexpr std::size_t kStudentNameLength = 20;
 inline constexpr std::size_t kGroupLength = 7;

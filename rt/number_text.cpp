@@ -489,4 +489,14 @@ bool ParseInteger(std::string_view token, long long& value) {
   return true;
 }
 
+std::string FormatCompact(long double value, int decimals) {
+  std::string text = FormatFixed(value, 0, decimals);
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+      text.pop_back();
+  }
+  return text;
+}
+
 }  // namespace matgame

@@ -16,6 +16,10 @@ namespace matgame {
 std::string FormatFixed(long double value, int width, int decimals);
 // The same text, appended to `out` (the protocol lines are built this way).
 void AppendFixed(std::string& out, long double value, int width, int decimals);
+// FormatFixed with width 0 and without the zeros (and the point) a fixed
+// form adds at the end: 0.5 with 6 decimals is "0.5", 2 is "2": a number as
+// a person writes it.
+std::string FormatCompact(long double value, int decimals);
 
 // The floating form of `width` characters (at least 10): a blank or "-", one
 // digit, ".", width - 9 digits, "E", a sign and four exponent digits.

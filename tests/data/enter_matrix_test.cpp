@@ -205,7 +205,7 @@ TEST_F(EnterMatrixTest, ZeroCounts) {
 TEST_F(EnterMatrixTest, InvalidNumberInACountField) {
   backend.Type("x\r");
   RunUntilKeysRunOut();
-  EXPECT_EQ(Shown(11, 6, 35), "Invalid number. Press any key...   ");
+  EXPECT_EQ(Shown(11, 6, 40), "Неверное число. Нажмите любую клавишу...");
   EXPECT_EQ(AttributesAt(backend.shown(), 11, 6, 1), "3E");
   EXPECT_TRUE(backend.tones().empty());
 
@@ -226,6 +226,9 @@ TEST_F(EnterMatrixTest, BadTextInAnElementFieldBeeps) {
   EXPECT_EQ(backend.tones()[1].hz, 200);
   EXPECT_EQ(backend.tones()[1].ms, 20);
   EXPECT_EQ(Shown(10, 7, 6), " 1-   ");
+  // Why, on the row under the field, in the refusal's colours.
+  EXPECT_EQ(Shown(11, 8, 12), "не число: 1-");
+  EXPECT_EQ(AttributesAt(backend.shown(), 11, 8, 1), "4E");
 
   HeadlessBackend b;
   Console con(b);

@@ -90,10 +90,10 @@ def test_count_above_twelve_asked_again(s):
     s.keys("Enter")
     s.type("x")
     s.keys("Enter")
-    s.wait_for("Invalid number. Press any key...", x=11, y=8)
+    s.wait_for("Неверное число. Нажмите любую клавишу...", x=11, y=8)
     s.keys("Space")
     s.wait_for("Введите количество столбцов    : x", x=11, y=8)
-    s.keys("BSpace")
+    # The refused text is replaced by the first key typed.
     s.type("1")
     s.keys("Enter")
     s.wait_for(CONFIRM, x=57, y=17)

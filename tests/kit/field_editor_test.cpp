@@ -177,8 +177,8 @@ TEST_F(FieldEditorTest, LongPromptShowsTheMessageAndWaitsForAKey) {
   backend.Type("x\r");
   long double value = 0;
   EXPECT_THROW(EditReal(console, count, value, 2), ScriptExhausted);
-  EXPECT_EQ(Text(11, 6, 35), "Invalid number. Press any key...   ");
-  EXPECT_EQ(Attrs(11, 6, 35), Hex("3E", 35));
+  EXPECT_EQ(Text(11, 6, 40), "Неверное число. Нажмите любую клавишу...");
+  EXPECT_EQ(Attrs(11, 6, 40), Hex("3E", 40));
   EXPECT_TRUE(backend.tones().empty());
 
   // Any key brings the field back with the rejected text, to be fixed.
@@ -210,14 +210,128 @@ TEST_F(FieldEditorTest, MessageOnlyWhenPromptAndFieldExceed31Columns) {
     b.Type("?\r");
     long double value = 0;
     EXPECT_THROW(EditReal(con, field, value, 2), ScriptExhausted);
-    const bool message = TextAt(b.shown(), 1, 10, 7) == "Invalid";
+    const bool message = TextAt(b.shown(), 1, 10, 7) == "Неверно";
     EXPECT_EQ(message, width > 31) << width;
     // Over the prompt too, in the field's attribute.
     if (message) {
       EXPECT_EQ(AttributesAt(b.shown(), 1, 10, width), Hex("5F", width));
     }
+    // The short field says why under itself instead.
+    EXPECT_EQ(TextAt(b.shown(), width - 1, 11, 11) == "не число: ?",
+              width <= 31)
+        << width;
     EXPECT_EQ(b.tones().size(), width > 31 ? 0u : 1u) << width;
   }
+}
+
+// What a long field's message covered comes back with the refused text,
+// also past the field where the message is longer than prompt and field.
+TEST_F(FieldEditorTest, TheLongMessageLeavesNothingBehind) {
+  const FieldSpec count{
+      "Введите количество строк       : "_cp, 6, 11, 2, 0x3E, 0x3E};
+  screen().PutText(46, 6, "ABCDEF", 0x07);
+  backend.Type("x\r ");
+  long double value = 0;
+  EXPECT_THROW(EditReal(console, count, value, 2), ScriptExhausted);
+  EXPECT_EQ(Shown(11, 6, 41), "Введите количество строк       : x ABCDEF");
+  EXPECT_EQ(ShownAttrs(46, 6, 1), "07");
+}
+
+// After a refusal the first printable key replaces the refused text, as at
+// the start; the editing keys edit it instead.
+TEST_F(FieldEditorTest, ARefusedTextIsReplacedByTheFirstKey) {
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    long double expected;
+  } cases[] = {
+      {"a digit replaces", {K("6b\r"), K("7\r")}, 7},
+      {"backspace edits", {K("6b\r"), K("\b\r")}, 6},
+      {"home edits", {K("b6\r"), X(kScanHome), X(kScanDel), K("\r")}, 6},
+      {"end edits", {K("6b\r"), X(kScanEnd), K("\b\r")}, 6},
+      {"twice refused, then replaced", {K("6b\r"), K("x\r"), K("4\r")}, 4},
+  };
+  for (const Case& c : cases) {
+    HeadlessBackend b;
+    Console con(b);
+    Script(b, c.keys);
+    long double value = 1;
+    EXPECT_TRUE(EditReal(con, kElement, value, 2)) << c.name;
+    EXPECT_EQ(value, c.expected) << c.name;
+    EXPECT_EQ(b.KeysLeft(), 0u) << c.name;
+  }
+}
+
+// Why a text was refused stands under the field until the next key, which
+// brings back what it covered.
+TEST_F(FieldEditorTest, WhyStandsUnderTheFieldUntilTheNextKey) {
+  screen().PutText(11, 8, "under", 0x1F);
+  const FieldSpec field{" ", 7, 10, 5, 0x3E, 0x3E, 0x4E};
+  backend.Type("6б\r");
+  long double value = 0;
+  EXPECT_THROW(EditReal(console, field, value, 2), ScriptExhausted);
+  EXPECT_EQ(Shown(11, 8, 12), "не число: 6б");
+  EXPECT_EQ(ShownAttrs(11, 8, 12), Hex("4E", 12));
+
+  HeadlessBackend b;
+  Console con(b);
+  con.screen().PutText(11, 8, "under", 0x1F);
+  b.Type("6x\r");
+  b.PressExtended(kScanEnd);
+  EXPECT_THROW(EditReal(con, field, value, 2), ScriptExhausted);
+  EXPECT_EQ(TextAt(b.shown(), 11, 8, 12), "under       ");
+  EXPECT_EQ(AttributesAt(b.shown(), 11, 8, 1), "1F");
+}
+
+// What each kind of refusal says; near the right edge the line moves left
+// to stay whole.
+TEST_F(FieldEditorTest, EachRefusalSaysWhy) {
+  struct Case {
+    const char* typed;
+    int low, high;
+    bool integer;
+    const char* why;
+  } cases[] = {
+      {"\b\b\b\b", 0, 0, false, "нет числа"},
+      {"1e9999", 0, 0, false, "слишком большое число"},
+      {"11", 1, 10, false, "вне пределов 1..10"},
+      {"2.5", 0, 0, true, "не целое число: 2.5"},
+      {"40000", 0, 0, true, "вне пределов -32768..32767"},
+      {"1.2.3", 0, 0, true, "не число: 1.2.3"},
+  };
+  for (const Case& c : cases) {
+    HeadlessBackend b;
+    Console con(b);
+    const FieldSpec right{" ", 7, 70, 8, 0x3E, 0x3E};
+    b.Type(std::string(c.typed) + "\r");
+    long double real = 0;
+    int whole = 0;
+    if (c.integer)
+      EXPECT_THROW(EditInteger(con, right, whole, c.low, c.high),
+                   ScriptExhausted);
+    else
+      EXPECT_THROW(EditReal(con, right, real, 2, c.low, c.high),
+                   ScriptExhausted);
+    const int length = static_cast<int>(Utf8ToCp866(c.why).size());
+    const int column = std::min(71, 80 - length + 1);
+    EXPECT_EQ(TextAt(b.shown(), column, 8, length), c.why) << c.typed;
+  }
+}
+
+TEST_F(FieldEditorTest, AKeyBeyondTheFieldBeeps) {
+  backend.Type("1234\r");
+  long double value = 0;
+  const FieldSpec field{" ", 7, 10, 3, 0x3E, 0x3E};
+  EXPECT_TRUE(EditReal(console, field, value, 2));
+  EXPECT_EQ(value, 123);
+  ASSERT_EQ(backend.tones().size(), 1u);
+  EXPECT_EQ(backend.tones()[0].ms, 20);
+
+  backend.Type("abcd\r");
+  std::string text;
+  EXPECT_TRUE(EditText(console, field, text));
+  EXPECT_EQ(text, "abc");
+  EXPECT_EQ(backend.tones().size(), 2u);
 }
 
 TEST_F(FieldEditorTest, EmptyFieldIsNotANumber) {

@@ -61,8 +61,8 @@ TEST_F(TitlePageTest, FieldsAndCutsInTheirExactPlaces) {
   tmpl[2] = std::string(95, 'w');   // a store line longer than 80
   tmpl[64] = std::string(90, 'z');  // a copied line longer than 80
   WriteBytes("tit.txt", FileOf(tmpl));
-  // A file name of 15 characters, a name of 11, a group of 9.
-  Answer("titlepage_repor", "Иванов И.И.", "439-1abcd");
+  // A file name of 15 characters, a name of 11, a group of 7.
+  Answer("titlepage_repor", "Иванов И.И.", "439-1ab");
   MakeTitlePage(console);
   EXPECT_EQ(backend.KeysLeft(), 0u);
 
@@ -85,6 +85,31 @@ TEST_F(TitlePageTest, FieldsAndCutsInTheirExactPlaces) {
       "Для возвращения в главное меню нажмите любую клавишу...", 12, 21));
   EXPECT_EQ(console.screen().window(), (Rect{1, 1, 80, 25}));
   EXPECT_EQ(console.screen().text_attr(), 0x07);
+}
+
+// An answer longer than its field on the page is not cut: the page says
+// so under it, and the question comes again.
+TEST_F(TitlePageTest, AnAnswerLongerThanItsFieldIsAskedAgain) {
+  WriteBytes("tit.txt", FileOf(Template(58)));
+  backend.Type("a.txt\rКонстантинопольский К.К.\r");
+  EXPECT_THROW(MakeTitlePage(console), ScriptExhausted);
+  const auto& last = backend.snapshots.back();
+  EXPECT_EQ(Cells(last, 16, 10, 53),
+            "Ф.И.О на листе - не длиннее 20 символов, нужно короче");
+  // The question again, its earlier answer cleared.
+  EXPECT_EQ(Cells(last, 16, 9, 40), "Ф.И.О студента (Лемтов Т.Т.)==>         ");
+
+  backend.Type(
+      "a.txt\rКонстантинопольский К.К.\rКонстантинопольский\r"
+      "439-1abcd\r439-1ab\rq ");
+  MakeTitlePage(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_TRUE(WasShown(
+      "Номер группы на листе - не длиннее 7 символов, нужно короче", 16, 12));
+  const std::string page = ReadBytes("a.txt");
+  EXPECT_NE(page.find("Константинопольский"_cp), std::string::npos);
+  EXPECT_NE(page.find("439-1ab."), std::string::npos);
+  EXPECT_EQ(page.find("439-1abc"), std::string::npos);
 }
 
 TEST_F(TitlePageTest, ScreenTextsAndPrompts) {

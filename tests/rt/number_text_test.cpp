@@ -49,6 +49,15 @@ TEST(FormatFixed, RoundsTheVisibleDecimalHalfAwayFromZero) {
   }
 }
 
+TEST(FormatCompact, DropsTheZerosAndThePointAFixedFormAdds) {
+  EXPECT_EQ(FormatCompact(0.5L, 6), "0.5");
+  EXPECT_EQ(FormatCompact(-2, 6), "-2");
+  EXPECT_EQ(FormatCompact(100, 6), "100");  // zeros before the point stay
+  EXPECT_EQ(FormatCompact(0.1234567L, 3), "0.123");
+  EXPECT_EQ(FormatCompact(-0.0000001L, 6), "0");
+  EXPECT_EQ(FormatCompact(12.5L, 0), "13");
+}
+
 TEST(FormatFixed, ZeroHasNoMinusSign) {
   const FixedCase cases[] = {
       {-0.0004L, 0, 3, "0.000"}, {-0.0004L, 8, 3, "   0.000"},
