@@ -1,6 +1,7 @@
 #include "app/variants.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -38,9 +39,18 @@ bool HasSaddlePoint(const GameMatrix& game) {
   return lower == upper;
 }
 
+// At least 1/10, and more than 1 % of the largest payoff's size, so that
+// the methods' accuracy can be compared.
 bool ValueAwayFromZero(const GameMatrix& game) {
   const ExactSolution solution = SolveExactly(ExactVariant(game));
-  return solution.solvable && abs(solution.value) >= mpq_class(1, 10);
+  long double largest = 0;
+  for (int i = 1; i <= game.RowCount(); ++i) {
+    for (int j = 1; j <= game.ColumnCount(); ++j)
+      largest = std::max(largest, std::abs(game.at(i, j)));
+  }
+  const mpq_class size = abs(solution.value);
+  return solution.solvable && size >= mpq_class(1, 10) &&
+         100 * size > mpq_class(static_cast<long>(largest));
 }
 
 std::string Numbers(const std::vector<int>& numbers) {

@@ -38,9 +38,10 @@ struct VariantOptions {
 };
 
 // `count` different games of `rows` x `columns` payoffs from `low` to
-// `high`, none with a saddle point and each of value at least 1/10 away
-// from 0. Nothing when the range cannot give so many within a bounded
-// number of draws (a range too narrow for the size).
+// `high`, none with a saddle point, each of value at least 1/10 and more
+// than 1 % of its largest payoff away from 0. Nothing when the range cannot
+// give so many within a bounded number of draws (a range too narrow for the
+// size).
 std::optional<std::vector<GameMatrix>> MakeVariants(
     const VariantOptions& options);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +88,13 @@ TEST(VariantsTest, EveryGameIsWholeInRangeWithoutSaddleAndAwayFromZero) {
       EXPECT_LT(solution.lower, solution.upper);
       EXPECT_TRUE(solution.saddle_points.empty());
       EXPECT_GE(abs(solution.value), mpq_class(1, 10));
+      long double largest = 0;
+      for (int i = 1; i <= c.rows; ++i) {
+        for (int j = 1; j <= c.columns; ++j)
+          largest = std::max(largest, std::abs(game.at(i, j)));
+      }
+      EXPECT_GT(100 * abs(solution.value),
+                mpq_class(static_cast<long>(largest)));
       different.insert(GameFileBytes(game, ValueLayout::kTrailingBlank));
     }
     EXPECT_EQ(static_cast<int>(different.size()), c.count);
