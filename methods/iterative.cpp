@@ -1,7 +1,9 @@
 #include "methods/iterative.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "rt/cp866.h"
 #include "rt/number_text.h"
@@ -16,64 +18,201 @@ std::string Whole(int n) {
   return FormatFixed(n, 0, 0);
 }
 
-// The work matrix: zeros, then the game's cells as stored reals; whether
-// `iterations` rounds can only make whole sums a 48-bit real holds.
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 Uint128;
+
+// The power of two of the lowest bit of a nonzero finite value.
+int LowestBit(long double value) {
+  const int binade = std::ilogb(value);
+  auto whole = static_cast<std::uint64_t>(
+      std::ldexp(std::fabs(value), 63 - binade));  // the 64 significand bits
+  return binade - 63 + std::countr_zero(whole);
+}
+
+// The work matrix: zeros, then the game's cells as stored reals; how the
+// sums of `iterations` rounds can be kept (see IterativeSolution::Sums),
+// and the power of two of the whole multiples' unit.
 IterativeSolution StartFrom(const GameMatrix& game,
                             IterationMode mode,
-                            int iterations) {
+                            int iterations,
+                            int& unit) {
   IterativeSolution s;
   s.mode = mode;
   s.rows = game.RowCount();
   s.columns = game.ColumnCount();
-  bool whole = true;
   long double largest = 0;
+  unit = 0;
+  bool any = false;
   for (int i = 1; i <= s.rows; ++i)
     for (int j = 1; j <= s.columns; ++j) {
       s.a[i][j] = ToReal48(game.at(i, j));
-      whole = whole && s.a[i][j] == std::trunc(s.a[i][j]);
       largest = std::max(largest, std::fabs(s.a[i][j]));
+      if (s.a[i][j] != 0) {
+        unit =
+            any ? std::min(unit, LowestBit(s.a[i][j])) : LowestBit(s.a[i][j]);
+        any = true;
+      }
     }
-  s.whole_sums = whole && largest * std::max(iterations, 1) < 0x1p39L;
+  // Every sum and every sum plus a cell stays below 2^top.
+  const int top = (any ? std::ilogb(largest) + 1 : 0) +
+                  static_cast<int>(std::bit_width(
+                      static_cast<unsigned>(std::max(iterations, 1)) + 1));
+  // Beyond these the rounding to 0 below 2^-128 and the overflow at 2^127
+  // come into play: the extended reals do them.
+  if (top < 127 && unit >= -128) {
+    if (top - unit <= 62)
+      s.sums = IterativeSolution::Sums::kWhole64;
+    else if (top - unit <= 126)
+      s.sums = IterativeSolution::Sums::kWhole128;
+  }
   return s;
-}
-
-// A sum as stored: exact already when the sums are whole (see whole_sums).
-long double StoredSum(const IterativeSolution& s, long double sum) {
-  return s.whole_sums ? sum : ToReal48(sum);
 }
 
 // One round of fictitious play: row `row` is played, the column player
 // answers with the cheapest column so far, the row player with the best row
-// against the columns so far. Returns the row to play next.
-int Iterate(IterativeSolution& s, int row) {
-  const int k = ++s.iterations;
+// against the columns so far. Returns the row to play next. Play keeps the
+// work matrix and the sums in its own form: Store rounds a sum as a 48-bit
+// real is stored, Real gives its value.
+template <typename Play>
+int Iterate(IterativeSolution& s, Play& play, int row) {
+  ++s.iterations;
   for (int j = 1; j <= s.columns; ++j)
-    s.column_sums[j] = StoredSum(s, s.column_sums[j] + s.a[row][j]);
+    play.column[j] = play.Store(play.column[j] + play.a[row][j]);
   // First column on a tie; without columns column 1 stands in (all zero).
   int q = 1;
-  long double minimum = s.column_sums[1];
   for (int j = 2; j <= s.columns; ++j) {
-    if (s.column_sums[j] < minimum) {
-      minimum = s.column_sums[j];
+    if (play.column[j] < play.column[q])
       q = j;
-    }
   }
   ++s.column_counts[q];
   for (int i = 1; i <= s.rows; ++i)
-    s.row_sums[i] = StoredSum(s, s.row_sums[i] + s.a[i][q]);
+    play.row[i] = play.Store(play.row[i] + play.a[i][q]);
   int p = 1;
-  long double maximum = s.row_sums[1];
   for (int i = 2; i <= s.rows; ++i) {
-    if (s.row_sums[i] > maximum) {
-      maximum = s.row_sums[i];
+    if (play.row[i] > play.row[p])
       p = i;
-    }
   }
   ++s.row_counts[p];
-  s.lower_bound = ToReal48(minimum / k);
-  s.upper_bound = ToReal48(maximum / k);
-  s.average = ToReal48((s.lower_bound + s.upper_bound) / 2);
+  play.cheapest = q;
+  play.best = p;
   return p;
+}
+
+// The bounds after the last iteration.
+template <typename Play>
+void SetBounds(IterativeSolution& s, const Play& play) {
+  const int k = s.iterations;
+  s.lower_bound = ToReal48(play.Real(play.column[play.cheapest]) / k);
+  s.upper_bound = ToReal48(play.Real(play.row[play.best]) / k);
+  s.average = ToReal48((s.lower_bound + s.upper_bound) / 2);
+}
+
+// The rule as it stands: extended reals, every sum rounded when stored.
+struct ExtendedPlay {
+  static constexpr int kSize = IterativeSolution::kSize;
+  long double a[kSize][kSize];
+  long double column[kSize] = {};
+  long double row[kSize] = {};
+  int cheapest = 1, best = 1;  // the last iteration's answers
+  static long double Store(long double sum) { return ToReal48(sum); }
+  static long double Real(long double sum) { return sum; }
+};
+
+int BitLength(std::uint64_t m) {
+  return static_cast<int>(std::bit_width(m));
+}
+int BitLength(Uint128 m) {
+  const auto high = static_cast<std::uint64_t>(m >> 64);
+  return static_cast<int>(high != 0
+                              ? 64 + std::bit_width(high)
+                              : std::bit_width(static_cast<std::uint64_t>(m)));
+}
+
+// m of `length` bits rounded to its first `bits`, to nearest, ties to even.
+template <typename Unsigned>
+Unsigned RoundBits(Unsigned m, int length, int bits) {
+  const int dropped = length - bits;
+  const Unsigned one = Unsigned{1} << dropped;
+  m += (one >> 1) - 1 + ((m >> dropped) & 1);
+  return m & ~(one - 1);
+}
+
+// The sums as whole multiples of 2^unit, in Int.
+template <typename Int, typename Unsigned>
+struct WholePlay {
+  static constexpr int kSize = IterativeSolution::kSize;
+  Int a[kSize][kSize] = {};
+  Int column[kSize] = {};
+  Int row[kSize] = {};
+  int cheapest = 1, best = 1;  // the last iteration's answers
+  long double scale = 1;       // 2^unit
+
+  WholePlay(const IterativeSolution& s, int unit)
+      : scale(std::ldexp(1.0L, unit)) {
+    for (int i = 1; i <= s.rows; ++i)
+      for (int j = 1; j <= s.columns; ++j)
+        a[i][j] = static_cast<Int>(std::ldexp(s.a[i][j], -unit));
+  }
+  // The extended real sum rounds an exact sum of more than 64 bits to 64
+  // first, then the storing to the 40 of a 48-bit real.
+  static Int Store(Int sum) {
+    Unsigned m =
+        sum < 0 ? -static_cast<Unsigned>(sum) : static_cast<Unsigned>(sum);
+    const int length = BitLength(m);
+    if (length <= 40)
+      return sum;
+    if constexpr (sizeof(Int) > 8) {
+      if (length > 64)
+        m = RoundBits(m, length, 64);
+    }
+    m = RoundBits(m, length, 40);
+    return sum < 0 ? -static_cast<Int>(m) : static_cast<Int>(m);
+  }
+  long double Real(Int sum) const {
+    return static_cast<long double>(sum) * scale;
+  }
+};
+
+// Iterations while more() says so; the bounds after each when more() reads
+// them, else after the last only.
+template <typename Play, typename More>
+void PlayWith(IterativeSolution& s, Play& play, More more, bool bounds_read) {
+  int row = 1;
+  while (more()) {
+    row = Iterate(s, play, row);
+    if (bounds_read)
+      SetBounds(s, play);
+  }
+  if (s.iterations > 0)
+    SetBounds(s, play);
+  for (int j = 1; j <= s.columns; ++j)
+    s.column_sums[j] = play.Real(play.column[j]);
+  for (int i = 1; i <= s.rows; ++i)
+    s.row_sums[i] = play.Real(play.row[i]);
+}
+
+// Runs iterations while more() says so, in the way s.sums names.
+template <typename More>
+void Play(IterativeSolution& s, int unit, More more, bool bounds_read) {
+  switch (s.sums) {
+    case IterativeSolution::Sums::kWhole64: {
+      WholePlay<long long, std::uint64_t> play(s, unit);
+      PlayWith(s, play, more, bounds_read);
+      break;
+    }
+    case IterativeSolution::Sums::kWhole128: {
+      WholePlay<Int128, Uint128> play(s, unit);
+      PlayWith(s, play, more, bounds_read);
+      break;
+    }
+    case IterativeSolution::Sums::kExtendedReals: {
+      ExtendedPlay play;
+      std::copy(&s.a[0][0], &s.a[0][0] + sizeof s.a / sizeof s.a[0][0],
+                &play.a[0][0]);
+      PlayWith(s, play, more, bounds_read);
+      break;
+    }
+  }
 }
 
 void Finish(IterativeSolution& s) {
@@ -122,24 +261,28 @@ std::string_view IterativeResultFile(IterationMode mode) {
 }
 
 IterativeSolution IterateByCount(const GameMatrix& game, int count) {
-  IterativeSolution s = StartFrom(game, IterationMode::ByCount, count);
-  int row = 1;
-  for (int k = 1; k <= count; ++k)
-    row = Iterate(s, row);
+  int unit = 0;
+  IterativeSolution s = StartFrom(game, IterationMode::ByCount, count, unit);
+  Play(
+      s, unit, [&s, count] { return s.iterations < count; }, false);
   Finish(s);
   return s;
 }
 
 IterativeSolution IterateByAccuracy(const GameMatrix& game,
                                     long double accuracy) {
+  int unit = 0;
   IterativeSolution s =
-      StartFrom(game, IterationMode::ByAccuracy, kMaxAccuracyIterations);
-  int row = 1;
+      StartFrom(game, IterationMode::ByAccuracy, kMaxAccuracyIterations, unit);
   s.spread = 10;
-  while (s.spread > accuracy && s.iterations < kMaxAccuracyIterations) {
-    row = Iterate(s, row);
-    s.spread = s.upper_bound - s.lower_bound;
-  }
+  Play(
+      s, unit,
+      [&s, accuracy] {
+        if (s.iterations > 0)
+          s.spread = s.upper_bound - s.lower_bound;
+        return s.spread > accuracy && s.iterations < kMaxAccuracyIterations;
+      },
+      true);
   Finish(s);
   return s;
 }

@@ -36,10 +36,13 @@ struct IterativeSolution {
   // The work matrix: the game's values as 48-bit reals, zeros elsewhere.
   long double a[kSize][kSize] = {};
   int iterations = 0;
-  // Every cell a whole number and every sum the run can reach below 2^39:
-  // the sums are then whole numbers that a 48-bit real holds exactly, and
-  // storing them needs no rounding.
-  bool whole_sums = false;
+  // How the sums were kept. Every sum is the extended real sum rounded to a
+  // 48-bit real; where the cells are whole multiples of a power of two
+  // (every 48-bit real is) and the sums stay within the bits of a whole
+  // number type, they are kept as such multiples and rounded by integer
+  // work, giving the very same values.
+  enum class Sums { kExtendedReals, kWhole64, kWhole128 };
+  Sums sums = Sums::kExtendedReals;
   long double column_sums[kSize] = {};
   long double row_sums[kSize] = {};
   int row_counts[kSize] = {};

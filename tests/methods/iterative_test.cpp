@@ -413,44 +413,72 @@ IterativeSolution RoundedEveryTime(const GameMatrix& game, int count) {
   return s;
 }
 
-TEST(IterByCount, WholeSumsNeedNoRoundingAndGiveTheSameBits) {
-  std::mt19937 random(20261223);
+// Games of each way of keeping the sums, with the rule's own bits.
+TEST(IterByCount, SumsKeptAsWholeMultiplesGiveTheRulesBits) {
+  using Sums = IterativeSolution::Sums;
+  std::mt19937_64 random(20261223);
   struct Case {
-    long double largest;  // elements are whole numbers up to this
+    const char* what;
+    long double largest;  // a cell is a random multiple of `step` up to it
+    long double step;
     int count;
-    bool whole_sums;
+    Sums sums;
   } cases[] = {
-      {9, 999, true},
-      {100000, 999, true},
-      // 999 * 6e8 passes 2^39: the sums are rounded as stored reals.
-      {600000000, 999, false},
+      {"small whole numbers", 9, 1, 999, Sums::kWhole64},
+      {"whole numbers", 100000, 1, 999, Sums::kWhole64},
+      // 999 * 6e8 passes 2^39: the sums are rounded.
+      {"large whole numbers", 600000000, 1, 999, Sums::kWhole64},
+      {"three decimals", 10, 0.001L, 999, Sums::kWhole128},
+      {"halves", 50, 0.5L, 500, Sums::kWhole64},
+      // Exact sums of more than 64 bits: rounded to 64, then to 40.
+      {"wide binades", 0x1p20L, 0x1p-60L, 999, Sums::kWhole128},
+      {"beyond 128 bits", 0x1p60L, 0x1p-70L, 999, Sums::kExtendedReals},
   };
   for (const Case& c : cases) {
     for (int trial = 0; trial < 20; ++trial) {
-      std::uniform_int_distribution<long long> value(
-          -static_cast<long long>(c.largest),
-          static_cast<long long>(c.largest));
+      std::uniform_real_distribution<long double> share(-1, 1);
       testing::Rows rows(12, std::vector<long double>(12));
       for (auto& r : rows)
         for (long double& v : r)
-          v = static_cast<long double>(value(random));
+          v = std::nearbyint(share(random) * (c.largest / c.step)) * c.step;
       rows[0][0] = c.largest;
+      rows[11][11] = c.step;
+      // One cell well below the others: its bits fall off the sums.
+      if (trial % 2 == 1)
+        rows[5][7] = c.step * 3 / 1024;
       const GameMatrix game = MakeGame(rows);
       const IterativeSolution fast = IterateByCount(game, c.count);
       const IterativeSolution rule = RoundedEveryTime(game, c.count);
-      EXPECT_EQ(fast.whole_sums, c.whole_sums);
+      if (trial % 2 == 0) {
+        EXPECT_EQ(fast.sums, c.sums) << c.what;
+      }
       for (int j = 1; j <= 12; ++j) {
-        EXPECT_EQ(fast.column_sums[j], rule.column_sums[j]);
-        EXPECT_EQ(fast.column_counts[j], rule.column_counts[j]);
+        EXPECT_EQ(fast.column_sums[j], rule.column_sums[j]) << c.what;
+        EXPECT_EQ(fast.column_counts[j], rule.column_counts[j]) << c.what;
       }
       for (int i = 1; i <= 12; ++i) {
-        EXPECT_EQ(fast.row_sums[i], rule.row_sums[i]);
-        EXPECT_EQ(fast.row_counts[i], rule.row_counts[i]);
+        EXPECT_EQ(fast.row_sums[i], rule.row_sums[i]) << c.what;
+        EXPECT_EQ(fast.row_counts[i], rule.row_counts[i]) << c.what;
       }
     }
   }
-  // A single fraction anywhere and the sums are rounded.
-  EXPECT_FALSE(IterateByCount(MakeGame({{1, 2}, {3, 4.5L}}), 10).whole_sums);
+}
+
+// 1 + b, b = 2^-40 + 2^-70, is half a unit of a 48-bit real above 1 and a
+// little more: rounded once it goes up, but the extended real's sum drops
+// the 2^-70 first and the tie then goes to the even 1.
+TEST(IterByCount, SumsRoundedTwiceAsTheExtendedRealsDo) {
+  const long double b = 0x1p-40L + 0x1p-70L;
+  const GameMatrix game = MakeGame({{1, b, 2}, {b, 1, b}, {2, b, 1}});
+  for (int count = 1; count <= 6; ++count) {
+    const IterativeSolution fast = IterateByCount(game, count);
+    const IterativeSolution rule = RoundedEveryTime(game, count);
+    EXPECT_EQ(fast.sums, IterativeSolution::Sums::kWhole128);
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(fast.column_sums[k], rule.column_sums[k]) << count << " " << k;
+      EXPECT_EQ(fast.row_sums[k], rule.row_sums[k]) << count << " " << k;
+    }
+  }
 }
 
 }  // namespace
