@@ -361,10 +361,14 @@ TEST_F(TitlePageTest, ShippedTemplateTakesTheFields) {
   ASSERT_GE(lines[41].size(), 72u);
   EXPECT_EQ(lines[39].substr(49, 7), std::string(7, ' '));
   EXPECT_EQ(lines[41].substr(52, 20), std::string(20, ' '));
-  EXPECT_NE(shipped.find("КАФЕДРА ЛОРВЕНТА"_cp), std::string::npos);
-  EXPECT_NE(shipped.find("МОДЕЛИРОВАНИЕ СИСТЕМ"_cp), std::string::npos);
-  EXPECT_NE(shipped.find("Выполнил"_cp), std::string::npos);
-  EXPECT_NE(shipped.find("Проверил"_cp), std::string::npos);
+  // What the student fills in by hand has a line to fill: the department
+  // (the splash's own stays off the page), the variant, the checker.
+  EXPECT_EQ(shipped.find("ЛОРВЕНТА"_cp), std::string::npos);
+  for (const char* text :
+       {"Кафедра ____", "(наименование кафедры)", "Вариант № ____",
+        "по дисциплине \"МОДЕЛИРОВАНИЕ СИСТЕМ\"",
+        "Выполнил(а):", "Проверил(а): ____"})
+    EXPECT_NE(shipped.find(Utf8ToCp866(text)), std::string::npos) << text;
 
   Answer("page.txt", "Лемтов Т.Т.", "439-1");
   MakeTitlePage(console);
