@@ -333,8 +333,8 @@ int SolveByMethod(CommandIo& io,
       } else if (game.RowCount() > 0 && game.ColumnCount() > 0) {
         const SimplexAnswer answer = GameAnswer(s);
         io.out << Cp866ToUtf8("Цена игры: v - сдвиг = "_cp) << Fixed4(s.value)
-               << " - " << Fixed4(s.shift) << " = " << Fixed4(answer.value)
-               << "\n";
+               << " - " << Fixed4(s.exact_shift) << " = "
+               << Fixed4(answer.value) << "\n";
         io.out << Cp866ToUtf8("Стратегия 1-го игрока: "_cp)
                << (answer.first.empty() ? Cp866ToUtf8("любая"_cp)
                                         : StrategyText(answer.first))

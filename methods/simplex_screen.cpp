@@ -62,7 +62,7 @@ void ShowAnswer(Console& console,
     screen.WriteAt(1, kValueRow,
                    std::string("  Цена игры: v - сдвиг = "_cp) +
                        FormatFixed(solution.value, 0, 4) + " - " +
-                       FormatFixed(solution.shift, 0, 4) + " = " +
+                       FormatFixed(solution.exact_shift, 0, 4) + " = " +
                        FormatFixed(answer.value, 0, 4));
     constexpr std::string_view kFirst = "  Стратегия 1-го игрока:"_cp;
     if (answer.first.empty())
@@ -111,7 +111,7 @@ SimplexSolution SolveGameBySimplexThroughFile(const GameMatrix& game) {
   // Read whole already: erased at once, so that no error later in the run
   // leaves it behind.
   EraseFile(kSimplexScratchFile);
-  return SolveLpProgramme(start.shift, lp_file);
+  return SolveLpProgramme(start, lp_file);
 }
 
 void SolveSimplex(Console& console) {

@@ -39,18 +39,22 @@ GameMatrix StoredGame(const GameMatrix& game) {
   return g;
 }
 
-// Raises every element so that the smallest becomes 0; the shift.
-long double ShiftGame(GameMatrix& g) {
-  bool any = false;
+// 0 for a game without elements.
+long double SmallestPayoff(const GameMatrix& g) {
   long double smallest = 0;
   for (int i = 1; i <= g.RowCount(); ++i) {
     for (int j = 1; j <= g.ColumnCount(); ++j) {
-      if (!any || g.at(i, j) < smallest)
+      if ((i == 1 && j == 1) || g.at(i, j) < smallest)
         smallest = g.at(i, j);
-      any = true;
     }
   }
-  if (!any || smallest >= 0)
+  return smallest;
+}
+
+// Raises every element so that the smallest becomes 0; the shift.
+long double ShiftGame(GameMatrix& g) {
+  const long double smallest = SmallestPayoff(g);
+  if (smallest >= 0)
     return 0;
   for (int i = 1; i <= g.RowCount(); ++i) {
     for (int j = 1; j <= g.ColumnCount(); ++j)
@@ -59,11 +63,19 @@ long double ShiftGame(GameMatrix& g) {
   return std::fabs(smallest);
 }
 
+// The share of its size below which a cell is noise: some 2^8 times the
+// rounding of one 48-bit operation, room for the dozens of eliminations a
+// 12 x 12 game takes.
+constexpr long double kRelativeTolerance = 0x1p-32L;
+
+long double SizeOf(const SimplexTableau& t, int row, int column) {
+  return std::fmax(std::fabs(t.cell[row][column]), t.size[row][column]);
+}
+
 }  // namespace
 
-long double SimplexEpsilon() {
-  static const long double kEpsilon = ToReal48(1e-8L);
-  return kEpsilon;
+long double CellTolerance(const SimplexTableau& t, int row, int column) {
+  return kRelativeTolerance * SizeOf(t, row, column);
 }
 
 long double SimplexBound() {
@@ -74,14 +86,17 @@ long double SimplexBound() {
 int ChooseEnteringColumn(const SimplexTableau& t) {
   const int z = t.ZRow();
   int entering = 0;
-  long double best = -SimplexEpsilon();
+  long double best = 0;
   for (int k = 1; k <= t.LastColumn(); ++k) {
-    if (t.basic[k] || !(t.cell[z][k] < best))
+    const long double cell = t.cell[z][k];
+    if (t.basic[k] || !(cell < -CellTolerance(t, z, k)))
       continue;
     if (t.bland_rule)
       return k;
-    best = t.cell[z][k];
-    entering = k;
+    if (entering == 0 || cell < best) {
+      best = cell;
+      entering = k;
+    }
   }
   return entering;
 }
@@ -90,7 +105,7 @@ int ChooseLeavingRow(const SimplexTableau& t, int column) {
   int leaving = 0;
   long double best = SimplexBound();
   for (int i = 1; i <= t.m; ++i) {
-    if (!(t.cell[i][column] > SimplexEpsilon()))
+    if (!(t.cell[i][column] > CellTolerance(t, i, column)))
       continue;
     const long double ratio = ToReal48(t.cell[i][0] / t.cell[i][column]);
     const bool better =
@@ -116,6 +131,8 @@ void Pivot(SimplexTableau& t, int row, int column) {
   for (int j = 0; j <= last; ++j) {
     if (t.cell[row][j] == 0)
       continue;
+    // The row keeps its sizes, in the units of the quotients.
+    t.size[row][j] = SizeOf(t, row, j) / std::fabs(p);
     t.cell[row][j] = ToReal48(t.cell[row][j] / p);
     nonzero[count++] = j;
   }
@@ -127,6 +144,8 @@ void Pivot(SimplexTableau& t, int row, int column) {
       continue;
     for (int k = 0; k < count; ++k) {
       const int j = nonzero[k];
+      t.size[i][j] =
+          std::fmax(SizeOf(t, i, j), std::fabs(factor) * SizeOf(t, row, j));
       t.cell[i][j] = ToReal48(t.cell[i][j] - factor * t.cell[row][j]);
     }
   }
@@ -215,8 +234,9 @@ std::string LpFileBytes(const GameMatrix& shifted) {
 }
 
 SimplexStart ShiftForSimplex(const GameMatrix& game) {
-  SimplexStart start{StoredGame(game), 0};
+  SimplexStart start{StoredGame(game), 0, 0};
   start.shift = ShiftGame(start.shifted);
+  start.exact_shift = start.shift > 0 ? -SmallestPayoff(game) : 0;
   return start;
 }
 
@@ -245,7 +265,8 @@ void ReadTableau(TextReader& lp_file, SimplexTableau& t) {
     t.basic[k] = true;
 }
 
-SimplexSolution SolveLpProgramme(long double shift, TextReader& lp_file) {
+SimplexSolution SolveLpProgramme(const SimplexStart& start,
+                                 TextReader& lp_file) {
   SimplexSolution s;
   std::vector<std::string>& lines = s.protocol;
   lines.emplace_back(
@@ -253,7 +274,8 @@ SimplexSolution SolveLpProgramme(long double shift, TextReader& lp_file) {
   lines.emplace_back("                            ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ"_cp);
   lines.emplace_back();
 
-  s.shift = shift;
+  s.shift = start.shift;
+  s.exact_shift = start.exact_shift;
   SimplexTableau& t = s.tableau;
   ReadTableau(lp_file, t);
 
@@ -296,13 +318,13 @@ SimplexSolution SolveGameBySimplex(const GameMatrix& game) {
   const SimplexStart start = ShiftForSimplex(game);
   TextReader lp_file = TextReader::FromBytes(LpFileBytes(start.shifted),
                                              std::string(kSimplexScratchFile));
-  return SolveLpProgramme(start.shift, lp_file);
+  return SolveLpProgramme(start, lp_file);
 }
 
 SimplexAnswer GameAnswer(const SimplexSolution& solution) {
   const SimplexTableau& t = solution.tableau;
   SimplexAnswer answer;
-  answer.value = solution.value - solution.shift;
+  answer.value = solution.value - solution.exact_shift;
   if (t.m == 0 || t.n == 0)
     return answer;
   const auto index = [](int k) { return static_cast<std::size_t>(k - 1); };

@@ -23,6 +23,11 @@ struct SimplexTableau {
   int n = 0;  // structural columns 1..n; auxiliary columns n + 1..n + m
   // Column 0 holds the right-hand sides (the Z row's holds -Z).
   long double cell[kMaxRows + 1][kMaxColumns + 1] = {};
+  // The size of the numbers a cell came from: the largest magnitude among
+  // the terms of the eliminations that made it, in its own units. A cell
+  // far smaller than its size is rounding noise. 0 stands for the cell's
+  // own magnitude (a cell as read, or set by hand).
+  long double size[kMaxRows + 1][kMaxColumns + 1] = {};
   int basis[kMaxConstraints + 1] = {};   // the column basic in each row
   bool basic[kMaxColumns + 1] = {};      // whether a column is basic now
   long double saved[kMaxRows + 1] = {};  // the entering column, kept
@@ -35,20 +40,28 @@ struct SimplexTableau {
   int ZRow() const { return m + 1; }
 };
 
-// The tolerance and the starting bound of the ratio test, as 48-bit reals.
-long double SimplexEpsilon();
+// The starting bound of the ratio test, as a 48-bit real.
 long double SimplexBound();
 
+// How far from 0 a cell must lie to count as positive or negative: a fixed
+// share of its size (rounding leaves a cell some 2^-40 of the numbers it
+// came from). A fixed tolerance would call the cells of a game with payoffs
+// near 10^6 zero (they are near 10^-6 and their differences far below) and
+// the noise of its large cells a value.
+long double CellTolerance(const SimplexTableau& t, int row, int column);
+
 // The entering column: the non-basic column with the most negative Z cell
-// below -epsilon, the lowest on a tie (under Bland's rule: the lowest
-// column with a Z cell below -epsilon). 0 when the tableau is optimal.
+// below minus its tolerance, the lowest on a tie (under Bland's rule: the
+// lowest such column). 0 when the tableau is optimal.
 int ChooseEnteringColumn(const SimplexTableau& t);
-// The leaving row for `column`: among rows whose cell there exceeds
-// epsilon, the smallest ratio of column 0 to that cell (the quotient stored
-// as a 48-bit real), the lowest row on a tie (under Bland's rule: the row
-// whose basic column is lowest). 0 when none: the programme is unbounded.
+// The leaving row for `column`: among rows whose cell there exceeds its
+// tolerance, the smallest ratio of column 0 to that cell (the quotient
+// stored as a 48-bit real), the lowest row on a tie (under Bland's rule:
+// the row whose basic column is lowest). 0 when none: the programme is
+// unbounded.
 int ChooseLeavingRow(const SimplexTableau& t, int column);
-// Pivots on cell (row, column) and makes `column` basic in `row`.
+// Pivots on cell (row, column) and makes `column` basic in `row`; every
+// cell it changes carries its size on.
 void Pivot(SimplexTableau& t, int row, int column);
 
 // How the pivoting ended: at the optimum, at a column with no row to leave,
@@ -77,6 +90,9 @@ std::string LpFileBytes(const GameMatrix& shifted);
 struct SimplexStart {
   GameMatrix shifted;
   long double shift = 0;
+  // The same from the smallest payoff as the game holds it, before the
+  // 48-bit rounding: v - shift subtracts this.
+  long double exact_shift = 0;
 };
 SimplexStart ShiftForSimplex(const GameMatrix& game);
 
@@ -87,7 +103,10 @@ void ReadTableau(TextReader& lp_file, SimplexTableau& t);
 struct SimplexSolution {
   std::vector<std::string> protocol;  // the lines of "simpl.txt"
   SimplexEnd end = SimplexEnd::kOptimal;
-  long double shift = 0;  // what every payoff was raised by
+  long double shift = 0;  // what every payoff was raised by, as stored
+  // SimplexStart's: v - shift subtracts it, so that a large shift loses
+  // nothing beyond the 48-bit v.
+  long double exact_shift = 0;
   // The value of the shifted game as written; the game's own value is
   // value - shift. 0 when the programme is unbounded (a column of the
   // shifted game holds no positive element) or when the final Z is 0.
@@ -111,8 +130,9 @@ SimplexAnswer GameAnswer(const SimplexSolution& solution);
 
 // The method from its programme as read back from the text of "f.txt"
 // (LpFileBytes of ShiftForSimplex's game): the tableau, the pivoting and the
-// whole protocol. `shift` is ShiftForSimplex's.
-SimplexSolution SolveLpProgramme(long double shift, TextReader& lp_file);
+// whole protocol.
+SimplexSolution SolveLpProgramme(const SimplexStart& start,
+                                 TextReader& lp_file);
 
 // ShiftForSimplex, LpFileBytes and SolveLpProgramme in memory, no file
 // written. The screen's run (methods/simplex_screen.h) goes through "f.txt".

@@ -79,6 +79,19 @@ def wait_menu(s):
     s.wait_for("Ввод данных", x=3, y=3)
 
 
+def open_method(s, down):
+    """From the main menu to the method `down` items below "Аналитический",
+    on the game entered as a matrix."""
+    wait_menu(s)
+    s.keys("Right", "Right")
+    s.wait_for(" Методы для расчета", x=1, y=24)
+    s.keys("Enter")
+    s.wait_for("Аналитический")
+    s.keys(*(["Down"] * down), "Enter")
+    s.wait_for("Данные введены матрицей")
+    s.keys("Enter")
+
+
 def type_game(s, rows, columns, values):
     """From the matrix entry's first question to the box that ends it:
     types the counts and the values, keeps each step with "y", and closes

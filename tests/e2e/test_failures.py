@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (CLOSING, CONFIRM, leave_program, main,  # noqa: E402
-                     session, type_game, wait_menu)
+                     open_method, session, type_game, wait_menu)
 
 GAME = b" 0  2  0  2 \r\n   3.000   -1.000 \r\n  -2.000    1.000 \r\n"
 EARLIER = "прежний результат\r\n".encode("cp866")
@@ -24,12 +24,6 @@ def open_item(s, rights, down, help_text):
     s.keys(*(["Right"] * rights))
     s.wait_for(help_text, x=1, y=24)
     s.keys("Enter", *(["Down"] * down), "Enter")
-
-
-def open_method(s, down):
-    open_item(s, 2, down, " Методы для расчета")
-    s.wait_for("Данные введены матрицей")
-    s.keys("Enter")
 
 
 def box_text(rows, head):

@@ -5,24 +5,13 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import CLOSING, leave_program, main, wait_menu  # noqa: E402
+from harness import CLOSING, leave_program, main, open_method  # noqa: E402
 
 GAME = b" 0  2  0  2 \r\n   3.000   -1.000 \r\n  -2.000    1.000 \r\n"
 
 
 def lines(*texts):
     return b"".join(t.encode("cp866") + b"\r\n" for t in texts)
-
-
-def open_method(s, down):
-    wait_menu(s)
-    s.keys("Right", "Right")
-    s.wait_for(" Методы для расчета", x=1, y=24)
-    s.keys("Enter")
-    s.wait_for("Аналитический")
-    s.keys(*(["Down"] * down), "Enter")
-    s.wait_for("Данные введены матрицей")
-    s.keys("Enter")
 
 
 # The menu comes back with "Методы " pulled down.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/game_file.h"
+#include "methods/exact_solution.h"
 #include "methods/simplex_screen.h"
 #include "methods/simplex_tableau.h"
 #include "rt/cp866.h"
@@ -448,6 +449,9 @@ TEST_F(SimplexTest, AnswerOfKnownGames) {
     GameMatrix game;
     long double value;
     std::vector<long double> first, second;
+    // Payoffs near 10^6 leave v (near 10^6 too) its 48-bit digits:
+    // 1e-9 of the largest payoff and 1e-6.
+    double tolerance = 1e-9;
   };
   const Case cases[] = {
       {"pennies", Game(2, 2, {1, -1, -1, 1}), 0, {0.5L, 0.5L}, {0.5L, 0.5L}},
@@ -458,21 +462,35 @@ TEST_F(SimplexTest, AnswerOfKnownGames) {
        {2 / 7.0L, 5 / 7.0L}},
       {"saddle point", Game(2, 3, {4, 5, 6, 1, 7, 0}), 4, {1, 0}, {1, 0, 0}},
       {"one by one", Game(1, 1, {4}), 4, {1}, {1}},
+      // A fixed 1e-8 stopped these at the first tableau: the saddle point's
+      // value is -1, not 0 and +1.
+      {"saddle point below a shift of 10^6",
+       Game(2, 2, {1, -1000000, 0, -1}),
+       -1,
+       {0, 1},
+       {0, 1},
+       2e-6},
+      {"the same with 2 and 1",
+       Game(2, 2, {2, -1000000, 1, -1}),
+       -1,
+       {0, 1},
+       {0, 1},
+       2e-6},
   };
   for (const Case& c : cases) {
     const SimplexAnswer a = GameAnswer(SolveGameBySimplex(c.game));
     EXPECT_NEAR(static_cast<double>(a.value), static_cast<double>(c.value),
-                1e-9)
+                c.tolerance)
         << c.name;
     ASSERT_EQ(a.first.size(), c.first.size()) << c.name;
     ASSERT_EQ(a.second.size(), c.second.size()) << c.name;
     for (std::size_t k = 0; k < c.first.size(); ++k)
       EXPECT_NEAR(static_cast<double>(a.first[k]),
-                  static_cast<double>(c.first[k]), 1e-9)
+                  static_cast<double>(c.first[k]), c.tolerance)
           << c.name << " row " << k + 1;
     for (std::size_t k = 0; k < c.second.size(); ++k)
       EXPECT_NEAR(static_cast<double>(a.second[k]),
-                  static_cast<double>(c.second[k]), 1e-9)
+                  static_cast<double>(c.second[k]), c.tolerance)
           << c.name << " column " << k + 1;
   }
 }
@@ -532,13 +550,35 @@ TEST_F(SimplexTest, AnswerOfAnUnboundedProgrammeIsTheColumnOfZeros) {
   EXPECT_TRUE(none.second.empty());
 }
 
+// A tableau whose cell (row, column) came from numbers of `size`.
+SimplexTableau WithSize(SimplexTableau t,
+                        int row,
+                        int column,
+                        long double size) {
+  t.size[row][column] = size;
+  return t;
+}
+
+// v - shift takes the shift from the payoff as the game holds it, not as
+// the 48-bit real that lost its last digits.
+TEST_F(SimplexTest, ValueSubtractsTheExactShift) {
+  const SimplexSolution s = SolveGameBySimplex(Game(1, 2, {-123456.789L, 0}));
+  ASSERT_NE(s.shift, 123456.789L) << "the game must lose digits as stored";
+  EXPECT_EQ(s.exact_shift, 123456.789L);
+  EXPECT_EQ(GameAnswer(s).value, -123456.789L) << "the column of zeros";
+}
+
 TEST(SimplexRules, LimitsAndStoredQuotients) {
-  const long double eps = SimplexEpsilon();
   const long double bound = SimplexBound();
-  ASSERT_EQ(ToReal48(eps), eps);
   ASSERT_EQ(ToReal48(bound), bound);
   ASSERT_NE(bound, 1e20L) << "the bound must not be the extended 1e20";
   ASSERT_EQ(Real48Below(bound), ToReal48(Real48Below(bound)));
+
+  // A cell is judged against the numbers it came from: a share of 2^-32.
+  const long double share = 0x1p-32L;
+  const SimplexTableau plain = Tableau(1, 2, {{1, 1, 1}, {0, -1, 0}});
+  EXPECT_EQ(CellTolerance(plain, 2, 1), share) << "its own magnitude";
+  EXPECT_EQ(CellTolerance(WithSize(plain, 2, 1, 1e6L), 2, 1), share * 1e6L);
 
   struct Entering {
     const char* name;
@@ -546,10 +586,16 @@ TEST(SimplexRules, LimitsAndStoredQuotients) {
     int column;
   };
   const Entering entering[] = {
-      {"a Z cell of exactly -epsilon does not enter",
-       Tableau(1, 2, {{1, 1, 1}, {0, -eps, 0}}), 0},
-      {"the next 48-bit real below -epsilon enters",
-       Tableau(1, 2, {{1, 1, 1}, {0, -eps, -Real48Above(eps)}}), 2},
+      {"a Z cell at its tolerance does not enter",
+       WithSize(Tableau(1, 2, {{1, 1, 1}, {0, -share, 0}}), 2, 1, 1), 0},
+      {"one just beyond it enters",
+       WithSize(Tableau(1, 2, {{1, 1, 1}, {0, -Real48Above(share), 0}}), 2, 1,
+                1),
+       1},
+      {"1e-7 from numbers near 1e6 is noise",
+       WithSize(Tableau(1, 2, {{1, 1, 1}, {0, -1e-7L, 0}}), 2, 1, 1e6L), 0},
+      {"1e-12 from numbers near 1e-6 is a value (no fixed 1e-8)",
+       WithSize(Tableau(1, 2, {{1, 1, 1}, {0, -1e-12L, 0}}), 2, 1, 1e-6L), 1},
       {"equal Z cells: the lowest column",
        Tableau(1, 3, {{1, 1, 2, 3}, {0, -0.5L, -2, -2}}), 2},
   };
@@ -565,8 +611,12 @@ TEST(SimplexRules, LimitsAndStoredQuotients) {
     int row;
   };
   const Leaving leaving[] = {
-      {"a cell of exactly epsilon is no candidate",
-       Tableau(2, 1, {{eps, eps}, {5, 1}, {0, -1}}), 2},
+      {"a cell at its tolerance is no candidate",
+       WithSize(Tableau(2, 1, {{1e-9L, 1e-9L * 1e6L * share}, {5, 1}, {0, -1}}),
+                1, 1, 1e6L),
+       2},
+      {"a cell of 1e-9 from numbers near 1e-9 is one",
+       Tableau(2, 1, {{1e-9L, 1e-9L}, {5, 1}, {0, -1}}), 1},
       {"a ratio of exactly the bound is not taken",
        Tableau(1, 1, {{bound, 1}, {0, -1}}), 0},
       {"a ratio just below the bound is taken",
@@ -648,12 +698,11 @@ TEST(SimplexCycling, RepeatedBasisSwitchesToBlandAndEnds) {
 namespace matgame {
 namespace {
 
-// A game the solvers' fuzzer found: with payoffs from 0.5 to 3e28 the
-// rounding keeps the tables turning (32 809 pivots and a protocol of some
-// 150 MB before the limit); the method stops at its limit, says so and
-// states no value.
-TEST(SimplexPivotLimit, RoundingThatKeepsTheTablesTurningStopsAtTheLimit) {
-  testing::TempDir dir;  // the scratch file f.txt
+// A game the solvers' fuzzer found, with payoffs from 0.5 to 3e28: judged
+// against a fixed 1e-8, the noise of its large cells kept the tables
+// turning for 32 809 pivots and a protocol of some 150 MB. Judged against
+// their sizes it takes a few pivots, and its value is the exact one.
+TEST(SimplexWideGames, FuzzerGameOfLargePayoffsEndsAtTheOptimum) {
   const std::string bytes =
       " 0 12  0 12 \r\n"
       "   2.500   -2.000   -6.500    2.500   -5.500   -0.500   -4.500    0.500 "
@@ -688,17 +737,128 @@ TEST(SimplexPivotLimit, RoundingThatKeepsTheTablesTurningStopsAtTheLimit) {
   const GameFileResult read = ReadGameText(reader, HeaderNumbers::kReals);
   ASSERT_EQ(read.status, GameFileStatus::kOk);
   const SimplexSolution s = SolveGameBySimplex(read.game);
-  EXPECT_EQ(s.end, SimplexEnd::kPivotLimit);
-  EXPECT_EQ(s.tableau.iteration, kMaxSimplexPivots);
-  EXPECT_EQ(s.value, 0);
-  const std::string limit(
-      "Решение не найдено за 200 итераций: таблицы повторяются из-за "
-      "ошибок округления"_cp);
-  EXPECT_NE(std::find(s.protocol.begin(), s.protocol.end(), limit),
-            s.protocol.end());
-  EXPECT_EQ(std::find(s.protocol.begin(), s.protocol.end(),
-                      std::string("Окончательное решение"_cp)),
-            s.protocol.end());
+  EXPECT_EQ(s.end, SimplexEnd::kOptimal);
+  EXPECT_LT(s.tableau.iteration, 20);
+  TextReader again = TextReader::FromBytes(bytes);
+  ExactGame exact;
+  ASSERT_EQ(ReadExactGame(again, exact), ExactGameStatus::kOk);
+  const double value = SolveExactly(exact).value.get_d();
+  EXPECT_NEAR(static_cast<double>(GameAnswer(s).value), value, 1e-9 * 3.3e28);
+}
+
+// Klee and Minty's programme in n variables takes 2^n - 1 pivots under the
+// rule of the most negative Z cell: with n = 8 the pivoting stops at its
+// limit and says so, with n = 7 (127 pivots) it ends at the optimum 5^7.
+SimplexTableau KleeMintyTableau(int n) {
+  SimplexTableau t;
+  t.m = n;
+  t.n = n;
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j < i; ++j)
+      t.cell[i][j] = std::ldexp(1.0L, i - j + 1);
+    t.cell[i][i] = 1;
+    t.cell[i][0] = std::pow(5.0L, i);
+    t.cell[i][n + i] = 1;
+    t.basis[i] = n + i;
+    t.basic[n + i] = true;
+  }
+  for (int j = 1; j <= n; ++j)
+    t.cell[n + 1][j] = -std::ldexp(1.0L, n - j);
+  return t;
+}
+
+TEST(SimplexPivotLimit, ProgrammeBeyondTheLimitStopsThere) {
+  SimplexTableau seven = KleeMintyTableau(7);
+  std::vector<std::string> lines;
+  EXPECT_EQ(RunSimplexPivots(seven, lines), SimplexEnd::kOptimal);
+  EXPECT_EQ(seven.iteration, 127);
+  EXPECT_EQ(seven.cell[8][0], std::pow(5.0L, 7));
+
+  SimplexTableau eight = KleeMintyTableau(8);
+  lines.clear();
+  EXPECT_EQ(RunSimplexPivots(eight, lines), SimplexEnd::kPivotLimit);
+  EXPECT_EQ(eight.iteration, kMaxSimplexPivots);
+  EXPECT_EQ(Cp866ToUtf8(lines.back()),
+            "Решение не найдено за 200 итераций: таблицы повторяются из-за "
+            "ошибок округления");
+}
+
+}  // namespace
+}  // namespace matgame
+
+namespace matgame {
+namespace {
+
+// A random game of three decimals with both its forms: the reals the solver
+// takes and the fractions the exact solver takes.
+struct TwoFormGame {
+  GameMatrix game;
+  ExactGame exact;
+  long double largest = 0;  // the largest payoff's magnitude
+};
+
+enum class Payoffs { kWide, kOrdinary, kSmallWhole };
+
+TwoFormGame RandomGame(std::mt19937_64& rng, int m, int n, Payoffs kind) {
+  TwoFormGame g;
+  g.game = GameMatrix(m, n);
+  g.exact.rows = m;
+  g.exact.columns = n;
+  std::uniform_real_distribution<double> exponent(-3, 6);
+  for (int i = 1; i <= m; ++i) {
+    for (int j = 1; j <= n; ++j) {
+      // Thousandths, as the game files hold them.
+      long long k = 0;
+      switch (kind) {
+        case Payoffs::kWide:
+          k = std::llround(std::pow(10.0, exponent(rng)) * 1000);
+          break;
+        case Payoffs::kOrdinary:
+          k = static_cast<long long>(rng() % 20000001) - 10000000;
+          break;
+        case Payoffs::kSmallWhole:
+          k = (static_cast<long long>(rng() % 7) - 3) * 1000;
+          break;
+      }
+      if (kind == Payoffs::kWide && rng() % 2 == 0)
+        k = -k;
+      g.game.at(i, j) = static_cast<long double>(k) / 1000;
+      g.exact.a[i][j] = mpq_class(mpz_class(std::to_string(k)), 1000);
+      g.exact.a[i][j].canonicalize();
+      g.largest = std::max(g.largest, std::fabs(g.game.at(i, j)));
+    }
+  }
+  return g;
+}
+
+// The value the method states (v minus the shift) is the game's own, within
+// the 48-bit reals' reach of the largest payoff: on payoffs spanning nine
+// orders of magnitude as on ordinary ones, up to 12 x 12.
+TEST_F(SimplexTest, RandomGamesAgreeWithTheExactSolution) {
+  std::mt19937_64 rng(20270103);
+  int wrong = 0;
+  std::string report;
+  for (int game = 0; game < 300; ++game) {
+    const Payoffs kind = game % 3 == 0   ? Payoffs::kWide
+                         : game % 3 == 1 ? Payoffs::kOrdinary
+                                         : Payoffs::kSmallWhole;
+    const bool full = game % 5 == 0;
+    const int m = full ? 12 : 1 + static_cast<int>(rng() % 12);
+    const int n = full ? 12 : 1 + static_cast<int>(rng() % 12);
+    const TwoFormGame g = RandomGame(rng, m, n, kind);
+    const SimplexAnswer answer = GameAnswer(SolveGameBySimplex(g.game));
+    const long double exact = SolveExactly(g.exact).value.get_d();
+    const long double error = std::fabs(answer.value - exact);
+    if (!(error <= 1e-9L * g.largest + 1e-6L)) {
+      ++wrong;
+      report += "game " + std::to_string(game) + " (" + std::to_string(m) +
+                " x " + std::to_string(n) +
+                "): " + std::to_string(static_cast<double>(answer.value)) +
+                " instead of " + std::to_string(static_cast<double>(exact)) +
+                "\n";
+    }
+  }
+  EXPECT_EQ(wrong, 0) << report;
 }
 
 }  // namespace
