@@ -1,6 +1,7 @@
 // The main menu, written once: each item, its help line and the action it
 // runs.
 #include "app/main_menu.h"
+#include "app/report_pdf.h"
 #include "data/enter_formula.h"
 #include "data/enter_matrix.h"
 #include "data/game_matrix.h"
@@ -10,6 +11,7 @@
 #include "methods/iterative_screen.h"
 #include "methods/simplex_screen.h"
 #include "reduce/dominance_screen.h"
+#include "reports/pdf_report.h"
 #include "reports/printing.h"
 #include "reports/title_page.h"
 #include "reports/viewers.h"
@@ -21,6 +23,13 @@ namespace {
 
 MenuAction View(std::string_view name) {
   return [name](Console& console) { ViewTextFile(console, name); };
+}
+
+void MakePdfReportHere(Console& console) {
+  MakePdfReport(console, [](std::string_view student, std::string_view group) {
+    return Utf8ToCp866(
+        WriteReportPdf(student, group, std::string(kPdfReportFile)).string());
+  });
 }
 
 }  // namespace
@@ -98,6 +107,9 @@ MainMenuTable MainMenuItems() {
            {61, "Титульный лист"_cp, kReportHelp, MakeTitlePage},
            {62, "Основная часть"_cp, kReportHelp, PrintMainPart},
            {63, "Результаты"_cp, kReportHelp, PrintResults},
+           {64, "Отчет в PDF"_cp,
+            " Весь отчет одним файлом otchet.pdf в рабочей папке"_cp,
+            MakePdfReportHere},
        }},
       {{kExitKey, "Выход"_cp, " Выход из системы"_cp}, 71},
   };

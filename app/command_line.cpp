@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/report_pdf.h"
 #include "app/teacher_commands.h"
 
 namespace matgame {
@@ -198,6 +199,29 @@ std::span<const Subcommand> MainSubcommands() {
        "  --dir DIR           папка для файлов, создается, если ее нет (.)\n"
        "  --range A..B        целые платежи от -999 до 999 (-9..9)\n"
        "  --force             заменить файлы прежнего набора\n"},
+      {"report", "report [DIR] [-o FILE] [--student NAME] [--group GROUP]",
+       "write the whole report of a folder as one PDF",
+       "записать весь отчет папки одним файлом PDF", RunReportCommand,
+       "Writes the whole report of a folder (the current one when none is\n"
+       "given) as one A4 PDF: the title page from tit.txt with the name and\n"
+       "group, the main part (d3.txt), every result file under a heading and\n"
+       "the pictures of the graphical and the iterative methods. It prints\n"
+       "where the file is. A file that is not a PDF is never replaced.\n"
+       "Exit status: 0 when written, 2 on a usage or reading error.\n"
+       "\nOptions:\n"
+       "  -o FILE             where to write it (otchet.pdf in the folder)\n"
+       "  --student NAME      the student's name for the title page\n"
+       "  --group GROUP       the group for the title page\n",
+       "Пишет весь отчет папки (без DIR - текущей) одним файлом PDF формата\n"
+       "A4: титульный лист из tit.txt с именем и группой, основная часть\n"
+       "(d3.txt), каждый файл результатов под заголовком и рисунки\n"
+       "графического и итеративного методов. Выводит, где записан файл.\n"
+       "Файл, который не является PDF, не заменяется.\n"
+       "Код выхода: 0 - записан, 2 - ошибка в ключах или при чтении.\n"
+       "\nКлючи:\n"
+       "  -o FILE             куда писать (otchet.pdf в папке)\n"
+       "  --student NAME      Ф.И.О. студента для титульного листа\n"
+       "  --group GROUP       номер группы для титульного листа\n"},
   };
   return kSubcommands;
 }

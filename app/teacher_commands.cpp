@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/in_folder.h"
 #include "app/variants.h"
 #include "data/game_file.h"
 #include "data/game_matrix.h"
@@ -66,33 +67,6 @@ void PrintTrimmed(CommandIo& io, const std::vector<std::string>& lines) {
            << "\n";
   }
 }
-
-// Works in another folder for the time it lives: the programs' files are
-// named without a folder, so a command goes where its files are.
-class InFolder {
- public:
-  explicit InFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    old_ = std::filesystem::current_path(error);
-    if (error)
-      return;
-    std::filesystem::current_path(folder.empty() ? "." : folder, error);
-    entered_ = !error;
-  }
-  ~InFolder() {
-    std::error_code ignored;
-    if (entered_)
-      std::filesystem::current_path(old_, ignored);
-  }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
-  bool entered() const { return entered_; }
-
- private:
-  std::filesystem::path old_;
-  bool entered_ = false;
-};
 
 // A run-time error of a reader as one line: its reason names the file (as
 // the reader knew it, without the folder: `shown` puts the folder back).

@@ -70,6 +70,8 @@ inline constexpr std::string_view kSimplexScratchFile = "f.txt";
 inline constexpr std::string_view kGraphicalResultFile = "graf.txt";
 // The exact check of the result files.
 inline constexpr std::string_view kCheckReportFile = "proverka.txt";
+// The whole report for paper, written on request.
+inline constexpr std::string_view kPdfReportFile = "otchet.pdf";
 // The texts that come with the program (found in the current folder first,
 // then in the program's data folder): the help texts, the report's main
 // part, and the title page's template. No title page may take their names.

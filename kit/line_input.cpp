@@ -51,12 +51,16 @@ class LineEcho {
 // otherwise Esc clears the line.
 std::optional<std::string> ReadLine(Console& console,
                                     std::size_t max_length,
-                                    bool esc_leaves) {
+                                    bool esc_leaves,
+                                    std::string_view initial = {}) {
   Screen& screen = console.screen();
   screen.set_cursor_visible(true);
   LineEcho echo(screen);
   const std::size_t limit = std::min(max_length, echo.Room());
   LineEdit line;
+  line.text = std::string(initial.substr(0, std::min(initial.size(), limit)));
+  line.cursor = line.text.size();
+  echo.Show(line.text, 0, 0);
 
   for (;;) {
     const KeyPress key = console.ReadKeyPress();
@@ -96,8 +100,9 @@ std::string ReadLineInput(Console& console, std::size_t max_length) {
 }
 
 std::optional<std::string> ReadLineOrEscape(Console& console,
-                                            std::size_t max_length) {
-  return ReadLine(console, max_length, true);
+                                            std::size_t max_length,
+                                            std::string_view initial) {
+  return ReadLine(console, max_length, true, initial);
 }
 
 }  // namespace matgame

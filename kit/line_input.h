@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "kit/console.h"
 
@@ -23,9 +24,11 @@ std::string ReadLineInput(Console& console,
                           std::size_t max_length = kLineInputLimit);
 
 // As ReadLineInput, but Esc leaves the question: nothing is returned (the
-// line stays on the screen as typed).
+// line stays on the screen as typed). `initial` is offered as if typed
+// (kept to the room there is), the cursor after it.
 std::optional<std::string> ReadLineOrEscape(
     Console& console,
-    std::size_t max_length = kLineInputLimit);
+    std::size_t max_length = kLineInputLimit,
+    std::string_view initial = {});
 
 }  // namespace matgame

@@ -34,9 +34,6 @@ constexpr std::string_view kTitle =
     "С О З Д А Н И Е   И   П Е Ч А Т Ь   Т И Т У Л Ь Н О Г О   Л И С Т А "_cp;
 constexpr std::string_view kFileNamePrompt =
     "Имя выходного файла (любое)==>  "_cp;
-constexpr std::string_view kStudentPrompt =
-    "Ф.И.О студента (Лемтов Т.Т.)==> "_cp;
-constexpr std::string_view kGroupPrompt = "Номер группы ( 439-1 )==>       "_cp;
 constexpr std::string_view kHasFolderMessage =
     "Нужно имя файла без папки (без /, \\ и ..)"_cp;
 constexpr std::string_view kIsTemplateMessage =
@@ -77,6 +74,26 @@ std::optional<std::string> Ask(Console& console,
   screen.WriteAt(kPromptColumn, row, prompt);
   const int room = screen.window().Width() - screen.WhereX();
   return ReadLineOrEscape(console, static_cast<std::size_t>(std::max(room, 1)));
+}
+
+// The field's text whole from its first position on, the line padded to
+// reach it; what stands after the field follows it, so a long answer pushes
+// it right.
+void PutWhole(std::string& line, const Field& field, std::string_view text) {
+  const std::size_t start = field.first - 1;
+  if (line.size() < start)
+    line.resize(start, ' ');
+  const std::size_t end = start + field.width;
+  const std::string rest = line.size() > end ? line.substr(end) : "";
+  std::string filled(text);
+  if (filled.size() < field.width && !rest.empty())
+    filled.resize(field.width, ' ');
+  line = line.substr(0, start) + filled + rest;
+}
+
+TitleAnswers& StoredAnswers() {
+  static TitleAnswers answers;
+  return answers;
 }
 
 void ClearRow(Screen& screen, int row) {
@@ -210,6 +227,31 @@ void WriteTitlePage(TextReader& tmpl,
   }
 }
 
+std::vector<std::string> TitlePageLinesWhole(TextReader& tmpl,
+                                             std::string_view student,
+                                             std::string_view group) {
+  constexpr std::size_t kWhole = kTextFileLimit;
+  std::vector<std::string> lines;
+  std::string line;
+  while (!tmpl.AtEnd()) {
+    tmpl.ReadLine(line, kWhole);
+    lines.push_back(line);
+  }
+  if (lines.size() >= kStudentField.line)
+    PutWhole(lines[kStudentField.line - 1], kStudentField, student);
+  if (lines.size() >= kGroupField.line)
+    PutWhole(lines[kGroupField.line - 1], kGroupField, group);
+  return lines;
+}
+
+const TitleAnswers& LastTitleAnswers() {
+  return StoredAnswers();
+}
+
+void RememberTitleAnswers(TitleAnswers answers) {
+  StoredAnswers() = std::move(answers);
+}
+
 void MakeTitlePage(Console& console) {
   Screen& screen = console.screen();
   screen.ClearWindow();
@@ -232,6 +274,8 @@ void MakeTitlePage(Console& console) {
     LeaveToMenu(console);
     return;
   }
+  // Offered again by the report on paper.
+  RememberTitleAnswers({*student, *group});
   const std::string& name = *asked_name;
   screen.WriteLine();
   screen.Write("               Минуточку..."_cp);

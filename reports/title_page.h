@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/console.h"
+#include "rt/cp866.h"
 #include "rt/text_file.h"
 
 namespace matgame {
@@ -15,6 +18,12 @@ namespace matgame {
 inline constexpr std::size_t kTitleFileNameLength = 15;
 inline constexpr std::size_t kStudentNameLength = 20;
 inline constexpr std::size_t kGroupLength = 7;
+// The questions for the student and the group (the PDF report asks them
+// too).
+inline constexpr std::string_view kStudentPrompt =
+    "Ф.И.О студента (Лемтов Т.Т.)==> "_cp;
+inline constexpr std::string_view kGroupPrompt =
+    "Номер группы ( 439-1 )==>       "_cp;
 
 // What is wrong with a title-page file name, if anything. The file lives in
 // the working folder, so a name with a folder part is refused; so is a name
@@ -40,6 +49,22 @@ void WriteTitlePage(TextReader& tmpl,
                     TextWriter& out,
                     std::string_view student,
                     std::string_view group);
+
+// The template's lines for the report on paper: as WriteTitlePage fills
+// them, but with the student and the group whole however long (a line
+// grows for them) and no line cut.
+std::vector<std::string> TitlePageLinesWhole(TextReader& tmpl,
+                                             std::string_view student,
+                                             std::string_view group);
+
+// The student and the group as last typed for a title page in this session
+// (the PDF report's too), whole; empty before the first.
+struct TitleAnswers {
+  std::string student;
+  std::string group;
+};
+const TitleAnswers& LastTitleAnswers();
+void RememberTitleAnswers(TitleAnswers answers);
 
 // "Титульный лист": asks for the file name (an existing file is replaced only
 // when the user says so), the student and the group, writes the title page

@@ -27,8 +27,10 @@ PrinterDeviceFactory& InstalledFactory() {
   return factory;
 }
 
+// Without paper the student still has a way to hand the report in.
 [[noreturn]] void DeviceFault(const PrinterDevice& device) {
-  ThrowRunError(kDeviceWriteFault, kWhere, device.FailureReason());
+  ThrowRunError(kDeviceWriteFault, kWhere,
+                device.FailureReason() + std::string(kSaveAsPdfHint));
 }
 
 // The line as UTF-8 for paper: control codes come out as their screen

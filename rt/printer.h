@@ -9,7 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "rt/cp866.h"
+
 namespace matgame {
+
+// Said after every printer failure's reason: the report needs no printer.
+inline constexpr std::string_view kSaveAsPdfHint =
+    ". Отчет можно сохранить в PDF: меню \"Отчет\", пункт \"Отчет в PDF\"."_cp;
 
 // A printer back end: the machine's spooler (chosen by the main program) or
 // a recorder installed by a test.

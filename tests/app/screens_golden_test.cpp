@@ -121,6 +121,7 @@ std::vector<ScreenCase> Cases() {
        {{"d3.txt", NumberedLines("Текст", 3, 20)}},
        MenuItem(5, 2)},
       {"print_results_chooser", {}, MenuItem(5, 3)},
+      {"pdf_report_student", {}, MenuItem(5, 4)},
   };
 }
 

@@ -1,8 +1,11 @@
 """The report menu in the real terminal: the title page from the template
-that comes with the program, and a print with no spooler to reach, which
-shows run-time error 160 in its box and brings the menu back."""
+that comes with the program, the whole report as a PDF with the title
+page's answers offered, and a print with no spooler to reach, which shows
+run-time error 160 in its box (with the way to the PDF) and brings the menu
+back."""
 
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -72,8 +75,71 @@ def test_no_spooler_is_error_160_then_the_menu(s):
     s.keys("Enter")
     s.wait_for("Ошибка выполнения 160 (PRN)")
     s.wait_for("нет связи со службой печати")
+    s.wait_for('пункт "Отчет в PDF"')
     close_error_box_and_leave(s)
     assert s.read_file("2x2.txt") == "Цена игры\r\n".encode("cp866")
+
+
+PDF_HELP = " Весь отчет одним файлом otchet.pdf в рабочей папке"
+
+
+def pdf_text(path):
+    return subprocess.run(["pdftotext", "-layout", path, "-"], check=True,
+                          capture_output=True).stdout.decode("utf-8")
+
+
+@session(files={"iter.txt": "Итерация 7\r\n".encode("cp866")})
+def test_pdf_report_offers_the_title_pages_answers(s):
+    open_report_item(s, 0)
+    s.wait_for("Имя выходного файла (любое)==>", x=16, y=7)
+    s.type("t.txt")
+    s.keys("Enter")
+    s.wait_for("Ф.И.О студента (Лемтов Т.Т.)==>", x=16, y=9)
+    s.type("Лемтов Тимофей Тимурович")  # longer than the page's field
+    s.keys("Enter")
+    s.type("439-1")
+    s.keys("Enter")
+    s.wait_for("Вывести на печать ? (Y/N)", x=26, y=7)
+    s.type("n")
+    s.wait_for("Для возвращения в главное меню нажмите любую клавишу...")
+    s.keys("Enter")
+
+    # The menu comes back on "Титульный лист"; the fourth item's help line
+    # names the file.
+    s.wait_for(" Формирование отчета", x=1, y=24)
+    s.keys("Down", "Down", "Down")
+    s.wait_for(PDF_HELP, x=1, y=24)
+    s.keys("Enter")
+    s.wait_for("Ф.И.О студента (Лемтов Т.Т.)==> Лемтов Тимофей Тимурович",
+               x=16, y=7)
+    s.keys("Enter")
+    s.wait_for("Номер группы ( 439-1 )==>       439-1", x=16, y=9)
+    s.type("б")
+    s.keys("Enter")
+    s.wait_for("Отчет записан в файл", x=16, y=13)
+    s.wait_for(os.path.realpath(s.path("otchet.pdf"))[:78], x=2, y=15)
+    s.wait_for("Для возвращения в главное меню нажмите любую клавишу...")
+    s.keys("Enter")
+    s.wait_for(PDF_HELP, x=1, y=24)
+    text = pdf_text(s.path("otchet.pdf"))
+    assert "Лемтов Тимофей Тимурович" in text
+    assert "439-1б" in text
+    assert "Итерация 7" in text
+    leave_program(s, PDF_HELP)
+
+
+# A file under the report's name that is not a PDF is never replaced: the
+# red box says so and the menu comes back.
+@session(files={"otchet.pdf": b"my own notes\r\n"})
+def test_pdf_report_never_replaces_another_file(s):
+    open_report_item(s, 3)
+    s.wait_for("Ф.И.О студента (Лемтов Т.Т.)==>", x=16, y=7)
+    s.keys("Enter", "Enter")
+    s.wait_for("не PDF, файл не заменен")
+    s.keys("Enter")
+    s.wait_gone("Ошибка выполнения")
+    leave_program(s, PDF_HELP)
+    assert s.read_file("otchet.pdf") == b"my own notes\r\n"
 
 
 # The spooler library is loaded only when a print starts; here the one the

@@ -32,15 +32,19 @@ ALLOWED = {
     "app": ("rt/", "kit/", "ui/", "formula/", "data/", "reduce/", "methods/",
             "reports/", "app/"),
 }
-# The devices' back ends; app/main.cpp chooses the real ones.
-BACK_ENDS = ("kit/terminal/", "kit/spooler/", "kit/headless/")
+# The devices' back ends; app/main.cpp chooses the real ones, and app/
+# the report's back end for paper.
+BACK_ENDS = ("kit/terminal/", "kit/spooler/", "kit/headless/", "kit/pdf/")
 CHOSEN_BY_MAIN = ("kit/terminal/", "kit/spooler/")
+CHOSEN_BY_APP = ("kit/pdf/",)
 # Folders of the tree that are not layers of the program.
 NOT_LAYERS = ("tests", "bench", "tools", "run")
 SOURCE_EXTENSIONS = (".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp",
                      ".c", ".cc", ".cpp", ".cxx")
 # The spooler back end loads libcups itself, by name: no CUPS header.
 CUPS = re.compile(r"^cups/")
+# Only the report's back end draws with cairo and finds fonts.
+DRAWING = re.compile(r"^(cairo[-./]|fontconfig/|ft2build\.h|freetype)")
 CURSES = re.compile(r"^(n?cursesw?/)?(n?cursesw?|curses|term|panel|menu|form)\.h$")
 DIRECTIVE = re.compile(r"^\s*#\s*include\b\s*(.*)$")
 TARGET = re.compile(r'^"([^"]+)"|^<([^>]+)>')
@@ -106,6 +110,10 @@ def check_include(rel, target):
         if target.startswith(back_end) and not rel.startswith(back_end):
             if back_end in CHOSEN_BY_MAIN and rel == "app/main.cpp":
                 return None
+            if back_end in CHOSEN_BY_APP and rel.startswith("app/"):
+                return None
+            if back_end in CHOSEN_BY_APP:
+                return "only app/ chooses the report's back end"
             return "only app/main.cpp chooses a back end"
     if is_computation(rel):
         own = folder + "/"
@@ -157,6 +165,9 @@ def check_file(root, rel):
         if CUPS.match(name):
             errors.append(f"{rel}:{number}: the spooler back end loads CUPS "
                           "itself; no CUPS header")
+            continue
+        if DRAWING.match(name) and not rel.startswith("kit/pdf/"):
+            errors.append(f"{rel}:{number}: cairo and fonts outside kit/pdf/")
             continue
         target = resolve(root, rel, quoted, name)
         if target is None:

@@ -14,6 +14,7 @@ import check_layers  # noqa: E402
 HEADERS = [
     "rt/cp866.h", "kit/console.h", "kit/terminal/terminal_backend.h",
     "kit/headless/headless_backend.h", "kit/spooler/cups_printer.h",
+    "kit/pdf/pdf_report.h",
     "ui/screen_layout.h",
     "formula/parser.h", "data/game_matrix.h", "data/game_file.h",
     "data/read_game.h", "data/enter_matrix.h", "methods/analytic.h",
@@ -64,11 +65,19 @@ WRONG = [
     ("methods/analytic.cpp", "#include CHOSEN_HEADER"),
     ("methods/analytic.cpp", '#include \\\n  "kit/console.h"'),
     ("widgets/button.cpp", '#include "rt/cp866.h"'),
+    ("reports/printing.cpp", '#include "kit/pdf/pdf_report.h"'),
+    ("kit/screen.cpp", '#include "kit/pdf/pdf_report.h"'),
+    ("reports/printing.cpp", "#include <cairo.h>"),
+    ("app/report_pdf.cpp", "#include <cairo-pdf.h>"),
+    ("rt/printer.cpp", "#include <fontconfig/fontconfig.h>"),
 ]
 
 # Includes the layers may use: none may fail the check.
 RIGHT = [
     ("methods/analytic.cpp", '#include "methods/analytic.h"'),
+    ("app/report_pdf.cpp", '#include "kit/pdf/pdf_report.h"'),
+    ("kit/pdf/pdf_report.cpp", "#include <cairo-pdf.h>"),
+    ("kit/pdf/pdf_report.cpp", "#include <fontconfig/fontconfig.h>"),
     ("methods/analytic.cpp", '#include "rt/cp866.h"'),
     ("methods/analytic.cpp", "#include <data/game_matrix.h>"),
     ("methods/analytic.cpp", "#include <vector>"),

@@ -397,6 +397,8 @@ TEST_F(SpoolerTest, NoDestinationIsError160) {
   EXPECT_TRUE(reason.starts_with(
       "Печать невозможна: нет принтера по умолчанию (CUPS: "))
       << reason;
+  // Where the report goes without a printer.
+  EXPECT_TRUE(reason.ends_with(Cp866ToUtf8(kSaveAsPdfHint))) << reason;
 }
 
 // The spooler takes the job but refuses its document half way (it is
@@ -448,7 +450,8 @@ TEST_F(SpoolerTest, NoSpoolerIsError160) {
   backend.Type("Y ");
   EXPECT_EQ(ErrorReasonOf([&] { PrintMainPart(console); }),
             "Печать невозможна: нет связи со службой печати (CUPS: " +
-                (dir.path() / "no-spooler.sock").string() + ")");
+                (dir.path() / "no-spooler.sock").string() + ")" +
+                Cp866ToUtf8(kSaveAsPdfHint));
   unsetenv("CUPS_SERVER");
   cupsSetServer(nullptr);
 }

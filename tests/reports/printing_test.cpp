@@ -76,7 +76,7 @@ TEST(PrinterTest, FailingDeviceIsError160WithItsReasonAndCancelsTheJob) {
   Printer printer = Printer::Open();
   printer.WriteLine("first");
   EXPECT_EQ(ErrorReasonOf([&] { printer.WriteLine("second"); }),
-            "Печать прервана: бумага кончилась");
+            "Печать прервана: бумага кончилась" + Cp866ToUtf8(kSaveAsPdfHint));
   EXPECT_EQ(ErrorCodeOf([&] { printer.WriteLine("second"); }), 160);
   {
     Printer refused = Printer::Open();  // a job refused at its finish
@@ -93,8 +93,9 @@ TEST(PrinterTest, WithoutABackEndPrintingIsError160) {
   const PrinterDeviceFactory before = SetPrinterDeviceFactory(nullptr);
   Printer printer = Printer::Open();
   EXPECT_EQ(ErrorCodeOf([&] { printer.WriteLine("text"); }), 160);
-  EXPECT_EQ(ErrorReasonOf([&] { printer.WriteLine("text"); }),
-            "Печать невозможна: принтер не подключен");
+  EXPECT_EQ(
+      ErrorReasonOf([&] { printer.WriteLine("text"); }),
+      "Печать невозможна: принтер не подключен" + Cp866ToUtf8(kSaveAsPdfHint));
   SetPrinterDeviceFactory(before);
 }
 
@@ -184,7 +185,7 @@ TEST_F(PrintMainPartTest, FailingPrinterIsError160AndTheJobIsCancelled) {
   printer.FailAfter(1, std::string("Печать прервана: нет бумаги"_cp));
   backend.Type("Y ");
   EXPECT_EQ(ErrorReasonOf([&] { PrintMainPart(console); }),
-            "Печать прервана: нет бумаги");
+            "Печать прервана: нет бумаги" + Cp866ToUtf8(kSaveAsPdfHint));
   ASSERT_EQ(printer.jobs().size(), 1u);
   EXPECT_EQ(printer.jobs()[0].writes, std::vector<std::string>{"one\n"});
   EXPECT_FALSE(printer.jobs()[0].closed);

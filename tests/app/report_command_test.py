@@ -1,0 +1,235 @@
+"""`matgame report` through the real binary, its PDF read back with
+poppler's tools: A4 pages, every font embedded, the title page's name and
+group, every result file's lines in order, a protocol's widest line whole on
+a landscape page, the pictures' strokes, a rendered page against its golden
+image; the usage and reading errors.
+
+Usage: report_command_test.py PROGRAM GOLDEN_DIR
+(MATGAME_UPDATE_GOLDEN=1 writes the golden image anew.)
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM, GOLDEN = sys.argv[1:3]
+del sys.argv[1:3]
+
+# The 2 x 4 game of the subject's help text: every method but the 2 x 2.
+GAME_2X4 = (" 0  2  0  4 \r\n"
+            "   1.000    3.000    4.000    0.000 \r\n"
+            "   5.000    2.000    1.000    6.000 \r\n")
+STUDENT = "Константинопольский-Гогенцоллерн Александр Вениаминович"
+GROUP = "439-1 очно-заочная"
+A4 = "595.276 x 841.89 pts (A4)"
+A4_LANDSCAPE = "841.89 x 595.276 pts (A4)"
+
+
+def run(*args, cwd):
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("TERM", "LC_ALL", "LC_MESSAGES", "LANG")}
+    env.update(LANG="C.UTF-8", ASAN_OPTIONS="detect_leaks=0")
+    r = subprocess.run([PROGRAM] + list(args), cwd=cwd, env=env,
+                       stdin=subprocess.DEVNULL, capture_output=True,
+                       timeout=120)
+    return r.returncode, r.stdout.decode("utf-8"), r.stderr.decode("utf-8")
+
+
+def tool(*args):
+    return subprocess.run(list(args), check=True, capture_output=True,
+                          timeout=60).stdout.decode("utf-8")
+
+
+def words(line):
+    return " ".join(line.split())
+
+
+def page_sizes(pdf):
+    """The size of every page, in order."""
+    out = tool("pdfinfo", "-f", "1", "-l", "9999", pdf)
+    return [m.group(1) for m in re.finditer(r"^Page +\d+ size: +(.*)$", out,
+                                            re.M)]
+
+
+def page_texts(pdf):
+    """pdftotext -layout of each page, its lines with their blanks
+    collapsed."""
+    text = tool("pdftotext", "-layout", "-enc", "UTF-8", pdf, "-")
+    return [[words(l) for l in page.split("\n") if l.strip()]
+            for page in text.split("\f")]
+
+
+def file_lines(path):
+    with open(path, "rb") as f:
+        text = f.read().decode("cp866")
+    return [words(l) for l in text.split("\r\n") if l.strip()]
+
+
+class ReportCommandTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="matgame-report-")
+        self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
+
+    def folder(self, name, game=None):
+        path = os.path.join(self.dir, name)
+        os.mkdir(path)
+        if game is not None:
+            with open(os.path.join(path, "Dannie.txt"), "wb") as f:
+                f.write(game.encode("ascii"))
+        return path
+
+    def solve(self, folder, *methods):
+        for method in methods:
+            code, _, err = run("solve", "Dannie.txt", "--method", *method,
+                               cwd=folder)
+            self.assertEqual((code, err), (0, ""), method)
+
+    def report(self, folder, *args):
+        code, out, err = run("report", *args, cwd=folder)
+        self.assertEqual((code, err), (0, ""), args)
+        return out.strip()
+
+    def assertInOrder(self, lines, text, what):
+        """Each of `lines` is a line of `text`, in order."""
+        at = 0
+        for line in lines:
+            while at < len(text) and text[at] != line:
+                at += 1
+            self.assertLess(at, len(text), f"{what}: {line!r} not in order")
+            at += 1
+
+    def test_a_folder_with_every_result_file(self):
+        folder = self.folder("full", GAME_2X4)
+        self.solve(folder, ["iterative", "--iterations", "40"],
+                   ["iterative", "--accuracy", "0.05"], ["simplex"],
+                   ["graphical"])
+        with open(os.path.join(folder, "proverka.txt"), "wb") as f:
+            f.write("ПРОВЕРКА РЕШЕНИЯ\r\n  simpl.txt: верно\r\n"
+                    .encode("cp866"))
+        written = self.report(folder, "--student", STUDENT, "--group", GROUP)
+        pdf = os.path.join(folder, "otchet.pdf")
+        self.assertEqual(written, os.path.realpath(pdf))
+
+        fonts = tool("pdffonts", pdf).split("\n")[2:]
+        fonts = [f.split() for f in fonts if f.strip()]
+        self.assertTrue(fonts)
+        for font in fonts:
+            self.assertIn("DejaVuSansMono", font[0])
+            self.assertEqual(font[-5], "yes", f"{font[0]} not embedded")
+
+        sizes = page_sizes(pdf)
+        pages = page_texts(pdf)
+        self.assertEqual(len(sizes), len(pages) - 1)  # the last "\f"
+        self.assertEqual(set(sizes), {A4})
+        title = " ".join(pages[0])
+        self.assertIn(STUDENT, title)
+        self.assertIn(GROUP, title)
+        self.assertIn("О Т Ч Е Т", title)
+
+        # Each result file starts a page under its heading, its lines in
+        # order after it; page numbers from the second page.
+        text = [line for page in pages for line in page]
+        headings = []
+        for name in ("iter.txt", "iter_toc.txt", "simpl.txt", "graf.txt",
+                     "proverka.txt"):
+            heading = [i for i, p in enumerate(pages)
+                       if p and p[0].endswith(f"({name})")]
+            self.assertEqual(len(heading), 1, name)
+            headings.append(heading[0])
+            self.assertInOrder(file_lines(os.path.join(folder, name)),
+                               [l for p in pages[heading[0]:] for l in p],
+                               name)
+        self.assertEqual(headings, sorted(headings))
+        for number, page in enumerate(pages[1:-1], start=2):
+            self.assertEqual(page[-1], str(number))
+        self.assertNotIn("(2x2.txt)", " ".join(text))
+        self.assertNotIn("(sokr.txt)", " ".join(text))
+
+    def test_a_wide_protocol_keeps_its_lines_whole_on_landscape_pages(self):
+        rows = []
+        for i in range(12):
+            rows.append(" ".join("%8.3f" % (((i * 7 + j * 5 + i * j) % 11)
+                                            - 3 + 0.5 * ((i + j) % 3))
+                                 for j in range(12)))
+        game = " 0 12  0 12 \r\n" + "".join(f" {r} \r\n" for r in rows)
+        folder = self.folder("wide", game)
+        self.solve(folder, ["simplex"])
+        # The protocol's own widest line, and one of 263 columns beside it.
+        simpl = os.path.join(folder, "simpl.txt")
+        with open(simpl, "rb") as f:
+            protocol = f.read()
+        widest = max(protocol.split(b"\r\n"), key=len).decode("cp866")
+        self.assertGreaterEqual(len(widest), 256)
+        wide = "".join("%10d" % (k * 1111) for k in range(26)) + " ЯЯ"
+        self.assertEqual(len(wide), 263)
+        with open(simpl, "wb") as f:
+            f.write(protocol + (wide + "\r\n").encode("cp866"))
+        self.report(folder)
+        pdf = os.path.join(folder, "otchet.pdf")
+        sizes = page_sizes(pdf)
+        pages = page_texts(pdf)
+        first = next(i for i, p in enumerate(pages)
+                     if p and p[0].endswith("(simpl.txt)"))
+        self.assertEqual(sizes[first:], [A4_LANDSCAPE] * (len(sizes) - first))
+        text = [line for page in pages[first:] for line in page]
+        self.assertIn(words(wide), text)
+        self.assertIn(words(widest), text)
+
+    def test_a_folder_without_result_files_gives_the_title_and_main_part(self):
+        folder = self.folder("empty")
+        self.report(folder, "--student", "Петров П.П.")
+        pdf = os.path.join(folder, "otchet.pdf")
+        pages = page_texts(pdf)
+        self.assertIn("Петров П.П.", " ".join(pages[0]))
+        self.assertEqual(pages[1][0], "ОСНОВНАЯ ЧАСТЬ ОТЧЕТА")
+        self.assertNotIn(".txt)", " ".join(l for p in pages for l in p))
+        self.assertEqual(os.listdir(folder), ["otchet.pdf"])
+
+    def test_the_folders_own_texts_and_another_output(self):
+        folder = self.folder("own")
+        for name, text in (("TIT.TXT", "СВОЙ ТИТУЛЬНЫЙ ЛИСТ"),
+                           ("d3.txt", "СВОЯ ОСНОВНАЯ ЧАСТЬ")):
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write((text + "\r\n").encode("cp866"))
+        out = os.path.join(self.dir, "elsewhere.pdf")
+        written = self.report(self.dir, "own", "-o", "elsewhere.pdf")
+        self.assertEqual(written, os.path.realpath(out))
+        pages = page_texts(out)
+        self.assertEqual(pages[0], ["СВОЙ ТИТУЛЬНЫЙ ЛИСТ"])
+        self.assertEqual(pages[1], ["СВОЯ ОСНОВНАЯ ЧАСТЬ", "2"])
+        self.assertEqual(sorted(os.listdir(folder)), ["TIT.TXT", "d3.txt"])
+
+    def test_usage_and_reading_errors(self):
+        folder = self.folder("errors", GAME_2X4)
+        with open(os.path.join(folder, "notes.txt"), "wb") as f:
+            f.write(b"my notes\r\n")
+        os.mkdir(os.path.join(folder, "iter.txt"))
+        cases = [
+            ["--bogus"], ["-o"], ["--student"], [".", "."], ["nosuch"],
+            ["-o", ""],
+            ["-o", "notes.txt"],   # not a PDF: never replaced
+            ["-o", "."],
+            [],                    # iter.txt is a folder
+        ]
+        for args in cases:
+            code, out, err = run("report", *args, cwd=folder)
+            self.assertEqual((code, out), (2, ""), args)
+            self.assertTrue(err.startswith("matgame: "), (args, err))
+            self.assertEqual(err.count("\n"), 1, (args, err))
+        with open(os.path.join(folder, "notes.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"my notes\r\n")
+        self.assertEqual(sorted(os.listdir(folder)),
+                         ["Dannie.txt", "iter.txt", "notes.txt"])
+
+    def test_help(self):
+        code, out, err = run("report", "--help", cwd=self.dir)
+        self.assertEqual((code, err), (0, ""))
+        self.assertIn("report [DIR] [-o FILE] [--student NAME]", out)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
