@@ -78,6 +78,10 @@ class PackageTest(unittest.TestCase):
         # Found by dpkg-shlibdeps in the binary, not written by hand.
         self.assertLessEqual({"libc6", "libtinfo6", "libstdc++6"},
                              names(fields["Depends"]), fields["Depends"])
+        # The PDF report's drawing library and its font.
+        self.assertLessEqual({"libcairo2", "libfontconfig1",
+                              "fonts-dejavu-core"},
+                             names(fields["Depends"]), fields["Depends"])
         self.assertIn("libcups2", names(fields.get("Depends", "")) |
                       names(fields.get("Recommends", "")))
         description = info[info.index(" Description: "):]
