@@ -95,7 +95,7 @@ def test_pdf_report_offers_the_title_pages_answers(s):
     s.type("t.txt")
     s.keys("Enter")
     s.wait_for("Ф.И.О студента (Лемтов Т.Т.)==>", x=16, y=9)
-    s.type("Лемтов Тимофей Тимурович")  # longer than the page's field
+    s.type("Лемтов Тимофей")
     s.keys("Enter")
     s.type("439-1")
     s.keys("Enter")
@@ -110,8 +110,8 @@ def test_pdf_report_offers_the_title_pages_answers(s):
     s.keys("Down", "Down", "Down")
     s.wait_for(PDF_HELP, x=1, y=24)
     s.keys("Enter")
-    s.wait_for("Ф.И.О студента (Лемтов Т.Т.)==> Лемтов Тимофей Тимурович",
-               x=16, y=7)
+    s.wait_for("Ф.И.О студента (Лемтов Т.Т.)==> Лемтов Тимофей", x=16, y=7)
+    s.type(" Тимурович")  # longer than the text page's field: whole here
     s.keys("Enter")
     s.wait_for("Номер группы ( 439-1 )==>       439-1", x=16, y=9)
     s.type("б")
