@@ -248,6 +248,25 @@ std::vector<std::string> StrategyLines(const IterativeSolution& s,
 // The column of the Y lines when they stand beside the X lines.
 constexpr std::size_t kSecondColumn = 41;
 
+// The bounds, in the accuracy mode the accuracy reached, and the estimate
+// of v, as the file states them on one line.
+std::string BoundsText(const IterativeSolution& s) {
+  const bool by_accuracy = s.mode == IterationMode::ByAccuracy;
+  const int width = by_accuracy ? 5 : 7;
+  std::string bounds = std::string("Мин.граница "_cp) +
+                       FormatFixed(s.lower_bound, width, 3) + "   " +
+                       std::string("Макс.граница "_cp) +
+                       FormatFixed(s.upper_bound, width, 3) + "   ";
+  if (by_accuracy)
+    bounds += std::string("Точность"_cp) + FormatFixed(s.spread, 5, 3) + "   ";
+  bounds += std::string("Среднее V="_cp) + FormatFixed(s.average, width, 3);
+  return bounds;
+}
+
+// The longest line the work area shows on one row: a line as wide as the
+// window would put the cursor on the next row before its line end.
+constexpr std::size_t kScreenLineWidth = 77;
+
 void Append(std::vector<std::string>& to, std::vector<std::string> from) {
   for (std::string& line : from)
     to.push_back(std::move(line));
@@ -330,14 +349,7 @@ std::vector<std::string> IterativeResultLines(const IterativeSolution& s) {
     }
     lines.push_back(TableLine(s.row_sums[i], extreme, place));
   }
-  const int width = by_accuracy ? 5 : 7;
-  std::string bounds = std::string("   Мин.граница "_cp) +
-                       FormatFixed(s.lower_bound, width, 3) + "   " +
-                       std::string("Макс.граница "_cp) +
-                       FormatFixed(s.upper_bound, width, 3) + "   ";
-  if (by_accuracy)
-    bounds += std::string("Точность"_cp) + FormatFixed(s.spread, 5, 3) + "   ";
-  bounds += std::string("Среднее V="_cp) + FormatFixed(s.average, width, 3);
+  std::string bounds = "   " + BoundsText(s);
   lines.push_back(std::move(bounds));
   lines.push_back("");
   Append(lines, StrategyLines(s, "     "));
@@ -367,15 +379,23 @@ std::vector<std::string> IterativeScreenLines(const IterativeSolution& s) {
                                  ? "Результат записан в файл ITER_TOC.TXT"_cp
                                  : "Результат записан в файл ITER.TXT"_cp));
   head.push_back("");
+  const std::string done =
+      std::string("Всего итераций :  "_cp) + FormatFixed(s.iterations, 2, 0);
   head.push_back(by_accuracy ? indent + std::string("Точность :  "_cp) +
-                                   FormatFixed(s.spread, 5, 3)
-                             : indent + std::string("Всего итераций :  "_cp) +
-                                   FormatFixed(s.iterations, 2, 0));
-  if (!by_accuracy)
-    head.push_back("");
+                                   FormatFixed(s.spread, 5, 3) + "   " + done
+                             : indent + done);
+  // The file's line of the bounds, as far in as it fits.
+  const std::string bounds = BoundsText(s);
+  head.push_back(
+      std::string(
+          std::min(indent.size(), kScreenLineWidth - std::min(kScreenLineWidth,
+                                                              bounds.size())),
+          ' ') +
+      bounds);
 
   std::vector<std::string> lines{""};
   Append(lines, head);
+  lines.push_back("");
   Append(lines, StrategyLines(s, indent));
   if (lines.size() <= kIterativeScreenRows)
     return lines;
@@ -383,8 +403,6 @@ std::vector<std::string> IterativeScreenLines(const IterativeSolution& s) {
   // A large game: the X and the Y lines side by side, so that every line
   // stands above the closing box.
   lines = head;
-  if (by_accuracy)
-    lines.push_back("");
   const int pairs = std::max(s.rows, s.columns);
   for (int k = 1; k <= pairs; ++k) {
     std::string line = indent;

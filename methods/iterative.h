@@ -77,10 +77,12 @@ std::string IterativeFileBytes(const GameMatrix& game,
 // The work area's rows above the closing box.
 inline constexpr std::size_t kIterativeScreenRows = 16;
 
-// The result lines of the work area, written from its row 1. When they would
-// pass kIterativeScreenRows (a game of more than 10 or 11 rows and columns
-// together), the X and the Y lines stand side by side and the leading
-// empty line goes.
+// The result lines of the work area, written from its row 1: the file's
+// name, the iterations done (in the accuracy mode after the accuracy
+// reached), the bounds and the estimate of v as the file states them, and
+// the strategies. When they would pass kIterativeScreenRows (a game of more
+// than 9 rows and columns together), the X and the Y lines stand side by
+// side and the empty lines around them go.
 std::vector<std::string> IterativeScreenLines(const IterativeSolution& s);
 
 }  // namespace matgame

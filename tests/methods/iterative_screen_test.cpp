@@ -80,10 +80,13 @@ TEST_F(IterativeScreenTest, ByCountRunsShowsAndWrites) {
   EXPECT_EQ(WorkLine(backend, 6),
             "               Результат записан в файл ITER.TXT");
   EXPECT_EQ(WorkLine(backend, 8), "               Всего итераций :   3");
-  EXPECT_EQ(WorkLine(backend, 10), "               Стратегия X1=0.333");
-  EXPECT_EQ(WorkLine(backend, 11), "               Стратегия X2=0.667");
-  EXPECT_EQ(WorkLine(backend, 13), "               Стратегия Y1=0.333");
-  EXPECT_EQ(WorkLine(backend, 14), "               Стратегия Y2=0.667");
+  EXPECT_EQ(WorkLine(backend, 9),
+            "               Мин.граница  -0.333   Макс.граница   0.333   "
+            "Среднее V=  0.000");
+  EXPECT_EQ(WorkLine(backend, 11), "               Стратегия X1=0.333");
+  EXPECT_EQ(WorkLine(backend, 12), "               Стратегия X2=0.667");
+  EXPECT_EQ(WorkLine(backend, 14), "               Стратегия Y1=0.333");
+  EXPECT_EQ(WorkLine(backend, 15), "               Стратегия Y2=0.667");
   EXPECT_EQ(Shown(14, 22, 51),
             "Программа завершила работу.Нажмите любую клавишу...");
   // The confirmation status line stays until the end.
@@ -114,9 +117,13 @@ TEST_F(IterativeScreenTest, ByAccuracyKeepsTheTypedValue) {
   EXPECT_EQ(backend.KeysLeft(), 0u);
   EXPECT_EQ(WorkLine(backend, 6),
             "               Результат записан в файл ITER_TOC.TXT");
-  EXPECT_EQ(WorkLine(backend, 8), "               Точность :  0.250");
-  EXPECT_EQ(WorkLine(backend, 9), "               Стратегия X1=0.250");
-  EXPECT_EQ(WorkLine(backend, 13), "               Стратегия Y2=0.750");
+  EXPECT_EQ(WorkLine(backend, 8),
+            "               Точность :  0.250   Всего итераций :   4");
+  EXPECT_EQ(WorkLine(backend, 9),
+            "     Мин.граница 0.000   Макс.граница 0.250   Точность0.250   "
+            "Среднее V=0.125");
+  EXPECT_EQ(WorkLine(backend, 11), "               Стратегия X1=0.250");
+  EXPECT_EQ(WorkLine(backend, 15), "               Стратегия Y2=0.750");
   EXPECT_FILE_BYTES(
       ReadBytes("iter_toc.txt"),
       IterativeFileBytes(Small(), IterateByAccuracy(Small(), 0.5L)));

@@ -259,6 +259,8 @@ TEST(IterScreen, ResultLinesOfBothModes) {
                 line("Результат записан в файл ITER.TXT"_cp),
                 "",
                 line("Всего итераций :   3"_cp),
+                line("Мин.граница  -0.333   Макс.граница   0.333   Среднее "
+                     "V=  0.000"_cp),
                 "",
                 line("Стратегия X1=0.333"_cp),
                 line("Стратегия X2=0.667"_cp),
@@ -271,7 +273,12 @@ TEST(IterScreen, ResultLinesOfBothModes) {
                 "",
                 line("Результат записан в файл ITER_TOC.TXT"_cp),
                 "",
-                line("Точность :  0.250"_cp),
+                line("Точность :  0.250   Всего итераций :   4"_cp),
+                // The file's line as far in as it fits on one row.
+                std::string(5, ' ') +
+                    std::string("Мин.граница 0.000   Макс.граница 0.250   "
+                                "Точность0.250   Среднее V=0.125"_cp),
+                "",
                 line("Стратегия X1=0.250"_cp),
                 line("Стратегия X2=0.750"_cp),
                 "",
@@ -290,10 +297,10 @@ TEST(IterScreenLines, LargeGamesPutXAndYSideBySide) {
     std::size_t lines;
     bool side_by_side;
   } cases[] = {
-      {5, 5, IterationMode::ByCount, 16, false},
-      {5, 6, IterationMode::ByCount, 10, true},
-      {6, 5, IterationMode::ByAccuracy, 16, false},
-      {6, 6, IterationMode::ByAccuracy, 10, true},
+      {4, 5, IterationMode::ByCount, 16, false},
+      {5, 5, IterationMode::ByCount, 9, true},
+      {5, 4, IterationMode::ByAccuracy, 16, false},
+      {5, 5, IterationMode::ByAccuracy, 9, true},
       {12, 1, IterationMode::ByCount, 16, true},
       {12, 12, IterationMode::ByAccuracy, 16, true},
   };
@@ -318,7 +325,8 @@ TEST(IterScreenLines, LargeGamesPutXAndYSideBySide) {
     EXPECT_EQ(x_lines, static_cast<std::size_t>(c.rows)) << label;
     EXPECT_EQ(y_lines, static_cast<std::size_t>(c.columns)) << label;
     if (c.side_by_side) {
-      // After the title, an empty line, the count or accuracy, an empty line.
+      // After the title, an empty line, the count (and accuracy), the
+      // bounds.
       const std::string& first_pair = lines[4];
       EXPECT_EQ(first_pair.substr(40, 13), std::string("Стратегия Y1="_cp))
           << label;
