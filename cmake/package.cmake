@@ -35,6 +35,20 @@ code page 866 in the working folder.
 итеративным, симплекс-методом с протоколом и графическим методом для игр
 2 x n и m x 2, точная проверка решения, просмотр и печать результатов,
 титульный лист отчета.")
+# What Debian's policy asks of every package: the copyright file (the
+# project's licence) and the changelog, gzipped like the manual page.
+set(MATGAME_DOC ${PROJECT_BINARY_DIR}/share/doc/matgame)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/package/changelog.in
+               ${MATGAME_DOC}/changelog @ONLY)
+add_custom_command(OUTPUT ${MATGAME_DOC}/changelog.gz
+                   COMMAND ${MATGAME_GZIP} -9nkf changelog
+                   WORKING_DIRECTORY ${MATGAME_DOC}
+                   DEPENDS ${MATGAME_DOC}/changelog
+                   VERBATIM)
+add_custom_target(matgame_changelog ALL DEPENDS ${MATGAME_DOC}/changelog.gz)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/package/copyright
+              ${MATGAME_DOC}/changelog.gz
+        DESTINATION share/doc/matgame)
 # The package test packages the test build as it stands, while other tests
 # run: its install step must not build the tree first.
 if(MATGAME_TESTS)

@@ -1,10 +1,12 @@
 """The Debian package made from the build's CPack settings: its control
-fields and files, and the unpacked program run from an empty folder under
-tmux, showing the help text of the package's own share folder.
+fields and files, lintian's verdict, and the unpacked program run from an
+empty folder under tmux, showing the help text of the package's own share
+folder.
 
 Usage: package_test.py BUILD_DIR SOURCE_DIR VERSION
 """
 
+import gzip
 import os
 import re
 import shutil
@@ -95,7 +97,10 @@ class PackageTest(unittest.TestCase):
         shipped = sorted(os.listdir(os.path.join(BUILD, "share", "matgame")))
         self.assertLessEqual(set(TEXTS), set(shipped))
         self.assertEqual(files, {"usr/bin/matgame",
-                                 "usr/share/man/man1/matgame.1"} |
+                                 "usr/share/man/man1/matgame.1.gz",
+                                 "usr/share/man/ru/man1/matgame.1.gz",
+                                 "usr/share/doc/matgame/copyright",
+                                 "usr/share/doc/matgame/changelog.gz"} |
                          {"usr/share/matgame/" + n for n in shipped})
         self.assertIn(", stripped", run("file", "-b", self.program))
         self.assertRegex(listing, r"-rwxr-xr-x root/root .* ./usr/bin/matgame")
@@ -106,8 +111,23 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(run(self.program, "--version", env=env,
                              stdin=subprocess.DEVNULL),
                          "matgame %s\n" % VERSION)
-        with open(os.path.join(self.root, "usr/share/man/man1/matgame.1")) as f:
-            self.assertIn('"matgame %s"' % VERSION, f.read())
+        for page in ("man1", "ru/man1"):
+            with gzip.open(os.path.join(self.root, "usr/share/man", page,
+                                        "matgame.1.gz"), "rt") as f:
+                self.assertIn('"matgame %s"' % VERSION, f.read(), page)
+        with gzip.open(os.path.join(self.root, "usr/share/doc/matgame",
+                                    "changelog.gz"), "rt") as f:
+            self.assertTrue(f.readline().startswith(
+                "matgame (%s) " % VERSION))
+
+    def test_lintian_finds_no_error_or_warning(self):
+        r = subprocess.run(["lintian", "--fail-on", "error,warning",
+                            "--no-tag-display-limit", self.deb],
+                           capture_output=True, timeout=240)
+        out = r.stdout.decode(errors="replace")
+        self.assertEqual(r.returncode, 0, out + r.stderr.decode(
+            errors="replace"))
+        self.assertNotRegex(out, r"(?m)^[EW]: ", out)
 
     def test_unpacked_program_shows_its_help_text(self):
         with open(os.path.join(self.root, "usr/share/matgame/d4.txt"),
