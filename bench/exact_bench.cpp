@@ -1,14 +1,21 @@
-// The exact solution of 12 x 12 games in rational arithmetic: payoffs with
-// three decimals, as the game files hold them.
+// The exact solution of 12 x 12 games (payoffs with three decimals, as the
+// game files hold them) beside GLPK's glp_exact on the same programme,
+// measured in the same run, with the ratio and its goal printed at the end.
 #include <benchmark/benchmark.h>
+#include <glpk.h>
 
+#include <cstdio>
+#include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "methods/exact_solution.h"
 
 namespace matgame {
 namespace {
+
+constexpr unsigned kSeeds[] = {12, 7, 2024};
 
 ExactGame RandomGame(unsigned seed) {
   std::mt19937 rng(seed);
@@ -32,12 +39,104 @@ void BM_SolveTwelveByTwelveExactly(benchmark::State& state) {
   state.counters["pivots"] = pivots;
 }
 BENCHMARK(BM_SolveTwelveByTwelveExactly)
-    ->Arg(12)
-    ->Arg(7)
-    ->Arg(2024)
+    ->Arg(kSeeds[0])
+    ->Arg(kSeeds[1])
+    ->Arg(kSeeds[2])
     ->Unit(benchmark::kMillisecond);
+
+// The same programme as the solver's, in whole numbers GLPK reads exactly
+// from doubles: the game times 1000, raised so that its least element is
+// 1; maximise the sum of t subject to C t <= 1, t >= 0, by glp_exact.
+void BM_GlpkExact(benchmark::State& state) {
+  const ExactGame game = RandomGame(static_cast<unsigned>(state.range(0)));
+  mpq_class least = game.a[1][1];
+  for (int i = 1; i <= 12; ++i)
+    for (int j = 1; j <= 12; ++j)
+      if (game.a[i][j] < least)
+        least = game.a[i][j];
+  std::vector<int> ia(1), ja(1);
+  std::vector<double> ar(1);
+  for (int i = 1; i <= 12; ++i)
+    for (int j = 1; j <= 12; ++j) {
+      ia.push_back(i);
+      ja.push_back(j);
+      const mpq_class whole = (game.a[i][j] - least + 1) * 1000;
+      ar.push_back(whole.get_d());
+    }
+  glp_smcp options;
+  glp_init_smcp(&options);
+  options.msg_lev = GLP_MSG_OFF;
+  double value = 0;
+  for (auto _ : state) {
+    glp_prob* lp = glp_create_prob();
+    glp_set_obj_dir(lp, GLP_MAX);
+    glp_add_rows(lp, 12);
+    glp_add_cols(lp, 12);
+    for (int i = 1; i <= 12; ++i)
+      glp_set_row_bnds(lp, i, GLP_UP, 0.0, 1.0);
+    for (int j = 1; j <= 12; ++j) {
+      glp_set_col_bnds(lp, j, GLP_LO, 0.0, 0.0);
+      glp_set_obj_coef(lp, j, 1.0);
+    }
+    glp_load_matrix(lp, 144, ia.data(), ja.data(), ar.data());
+    glp_exact(lp, &options);
+    value = glp_get_obj_val(lp);
+    glp_delete_prob(lp);
+    benchmark::DoNotOptimize(value);
+  }
+  state.counters["one_over_value"] = value;
+}
+BENCHMARK(BM_GlpkExact)
+    ->Arg(kSeeds[0])
+    ->Arg(kSeeds[1])
+    ->Arg(kSeeds[2])
+    ->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration (ns) as it reports it.
+class KeepingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration)
+        ns[run.benchmark_name()] =
+            run.GetAdjustedRealTime() * 1e9 /
+            benchmark::GetTimeUnitMultiplier(run.time_unit);
+  }
+  std::map<std::string, double> ns;
+};
+
+// The three games together against GLPK's time for the same three.
+void PrintFigure(const std::map<std::string, double>& ns) {
+  double project = 0, reference = 0;
+  for (unsigned seed : kSeeds) {
+    const std::string arg = "/" + std::to_string(seed);
+    const auto p = ns.find("BM_SolveTwelveByTwelveExactly" + arg);
+    const auto r = ns.find("BM_GlpkExact" + arg);
+    if (p == ns.end() || r == ns.end())
+      return;
+    project += p->second;
+    reference += r->second;
+  }
+  const double ratio = project / reference, goal = 1.0;
+  std::printf("\n%-42s %12s %12s %8s %s\n", "figure", "matgame us",
+              "reference us", "ratio", "goal");
+  std::printf("%-42s %12.1f %12.1f %7.1fx <= %gx: %s (%.3f)\n",
+              "exact solution 12x12 vs glp_exact", project / 1e3,
+              reference / 1e3, ratio, goal, ratio <= goal ? "met" : "NOT met",
+              ratio);
+  std::printf("(three games together; reference: GLPK %s glp_exact)\n",
+              glp_version());
+}
 
 }  // namespace
 }  // namespace matgame
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  matgame::KeepingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  matgame::PrintFigure(reporter.ns);
+  benchmark::Shutdown();
+  return 0;
+}

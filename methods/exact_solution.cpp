@@ -43,78 +43,126 @@ mpz_class PowerOfTen(unsigned long exponent) {
 
 // The exact simplex over A' t + s = 1, maximising the sum of t, where A' is
 // the game raised so that every element is at least 1 (so the programme is
-// feasible at t = 0 and bounded).
-void SolveByRationalSimplex(const ExactGame& game, ExactSolution& s) {
+// feasible at t = 0 and bounded). It runs on C = A' * L, L the common
+// denominator of the game's values, which is whole: a positive factor keeps
+// every sign, every ratio's order and so every pivot. The tableau is kept
+// fraction-free: whole numbers over one common denominator, the last pivot
+// (every division exact), so that no cell is ever a fraction to reduce. The
+// columns of the basis are unit columns and are not kept.
+void SolveByFractionFreeSimplex(const ExactGame& game, ExactSolution& s) {
   const int m = game.rows;
   const int n = game.columns;
   const int last = n + m;
   mpq_class least = game.a[1][1];
+  mpz_class scale = 1;
   for (int i = 1; i <= m; ++i)
-    for (int j = 1; j <= n; ++j)
+    for (int j = 1; j <= n; ++j) {
       if (game.a[i][j] < least)
         least = game.a[i][j];
+      mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(),
+              game.a[i][j].get_den_mpz_t());
+    }
   const mpq_class shift = 1 - least;
+  // shift * L, whole: L is a multiple of the least value's denominator.
+  const mpz_class whole_shift =
+      scale - least.get_num() * (scale / least.get_den());
 
   // Row 0 is the objective: its cell k is the reduced cost of column k, its
-  // cell 0 the objective's value. Rows 1..m are the constraints.
-  mpq_class t[ExactGame::kSize][2 * GameMatrix::kMaxSize + 1];
+  // cell 0 the objective's value. Rows 1..m are the constraints. The true
+  // tableau is t / denominator.
+  mpz_class t[ExactGame::kSize][2 * GameMatrix::kMaxSize + 1];
+  mpz_class denominator = 1;
   int basis[ExactGame::kSize] = {};
+  bool basic[2 * GameMatrix::kMaxSize + 1] = {};
   for (int j = 1; j <= n; ++j)
     t[0][j] = -1;
   for (int i = 1; i <= m; ++i) {
-    for (int j = 1; j <= n; ++j)
-      t[i][j] = game.a[i][j] + shift;
-    t[i][n + i] = 1;
+    for (int j = 1; j <= n; ++j) {
+      mpz_divexact(t[i][j].get_mpz_t(), scale.get_mpz_t(),
+                   game.a[i][j].get_den_mpz_t());
+      t[i][j] = t[i][j] * game.a[i][j].get_num() + whole_shift;
+    }
     t[i][0] = 1;
     basis[i] = n + i;
+    basic[n + i] = true;
   }
 
+  mpz_class left, right, product;
   for (;;) {
     // Bland's rule: the lowest improving column, and of the rows with the
     // least ratio the one whose basic column is lowest; it cannot cycle.
+    // The denominator is positive (a product of positive pivots), so signs
+    // and the order of ratios are those of the whole numbers.
     int entering = 0;
     for (int k = 1; k <= last && entering == 0; ++k)
-      if (sgn(t[0][k]) < 0)
+      if (!basic[k] && sgn(t[0][k]) < 0)
         entering = k;
     if (entering == 0)
       break;
     int leaving = 0;
-    mpq_class best;
     for (int i = 1; i <= m; ++i) {
       if (sgn(t[i][entering]) <= 0)
         continue;
-      mpq_class ratio = t[i][0] / t[i][entering];
-      if (leaving == 0 || ratio < best ||
-          (ratio == best && basis[i] < basis[leaving])) {
+      if (leaving == 0) {
         leaving = i;
-        best = ratio;
+        continue;
       }
+      // t[i][0] / t[i][e] against t[l][0] / t[l][e].
+      mpz_mul(left.get_mpz_t(), t[i][0].get_mpz_t(),
+              t[leaving][entering].get_mpz_t());
+      mpz_mul(right.get_mpz_t(), t[leaving][0].get_mpz_t(),
+              t[i][entering].get_mpz_t());
+      const int order = cmp(left, right);
+      if (order < 0 || (order == 0 && basis[i] < basis[leaving]))
+        leaving = i;
     }
     // Every element of A' is positive, so each column has a row to leave.
-    const mpq_class pivot = t[leaving][entering];
-    for (int k = 0; k <= last; ++k)
-      t[leaving][k] /= pivot;
+    const mpz_class& pivot = t[leaving][entering];
+    const int leaves = basis[leaving];
+    // Each other row: (t * pivot - t[e] * pivot row) / the old denominator.
     for (int i = 0; i <= m; ++i) {
-      if (i == leaving || sgn(t[i][entering]) == 0)
+      if (i == leaving)
         continue;
-      const mpq_class factor = t[i][entering];
-      for (int k = 0; k <= last; ++k)
-        t[i][k] -= factor * t[leaving][k];
+      const mpz_class& factor = t[i][entering];
+      for (int k = 0; k <= last; ++k) {
+        if (basic[k] || k == entering)
+          continue;
+        mpz_mul(product.get_mpz_t(), t[i][k].get_mpz_t(), pivot.get_mpz_t());
+        mpz_submul(product.get_mpz_t(), factor.get_mpz_t(),
+                   t[leaving][k].get_mpz_t());
+        mpz_divexact(t[i][k].get_mpz_t(), product.get_mpz_t(),
+                     denominator.get_mpz_t());
+      }
+      // The leaving column, a unit column until now.
+      t[i][leaves] = -factor;
     }
+    t[leaving][leaves] = denominator;
+    denominator = pivot;
+    basic[leaves] = false;
+    basic[entering] = true;
     basis[leaving] = entering;
     ++s.pivots;
   }
 
-  // The objective is 1 / v' with v' the value of the raised game; the row
-  // player's strategy is the dual: the reduced costs of the slack columns.
-  const mpq_class raised_value = 1 / t[0][0];
-  s.value = raised_value - shift;
+  // The objective is 1 / v' with v' the value of C; the game's value is
+  // v' / L less the shift. The row player's strategy is the dual: the
+  // reduced costs of the slack columns times v', the column player's the
+  // basic values times v'; the denominator cancels in each.
+  const mpz_class& objective = t[0][0];
+  s.value = mpq_class(denominator, objective * scale);
+  s.value.canonicalize();
+  s.value -= shift;
   s.x.assign(static_cast<std::size_t>(m), mpq_class(0));
   s.y.assign(static_cast<std::size_t>(n), mpq_class(0));
   for (int i = 1; i <= m; ++i) {
-    s.x[Place(i)] = t[0][n + i] * raised_value;
-    if (basis[i] <= n)
-      s.y[Place(basis[i])] = t[i][0] * raised_value;
+    if (!basic[n + i]) {
+      s.x[Place(i)] = mpq_class(t[0][n + i], objective);
+      s.x[Place(i)].canonicalize();
+    }
+    if (basis[i] <= n) {
+      s.y[Place(basis[i])] = mpq_class(t[i][0], objective);
+      s.y[Place(basis[i])].canonicalize();
+    }
   }
 }
 
@@ -255,7 +303,7 @@ ExactSolution SolveExactly(const ExactGame& game) {
     return s;
   s.solvable = true;
   FindPureValues(game, s);
-  SolveByRationalSimplex(game, s);
+  SolveByFractionFreeSimplex(game, s);
   return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -299,6 +300,132 @@ TEST(SolveExactlyTest, RandomGamesAgreeWithGlpkAndAreExactlyOptimal) {
     EXPECT_LE(s.lower, s.value);
     EXPECT_GE(s.upper, s.value);
     ExpectExactlyOptimal(g, s);
+  }
+}
+
+// The method as it is defined, in fractions: the programme over the raised
+// game A' (every element at least 1), max sum t with A' t <= 1, pivoted by
+// Bland's rule on a tableau of reduced fractions.
+struct RationalAnswer {
+  mpq_class value;
+  Fractions x, y;
+  int pivots = 0;
+};
+RationalAnswer SolveInFractions(const ExactGame& g) {
+  const int m = g.rows, n = g.columns, last = n + m;
+  mpq_class least = g.a[1][1];
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j)
+      least = std::min(least, g.a[i][j]);
+  const mpq_class shift = 1 - least;
+  std::vector<std::vector<mpq_class>> t(
+      static_cast<std::size_t>(m + 1),
+      std::vector<mpq_class>(static_cast<std::size_t>(last + 1)));
+  std::vector<int> basis(static_cast<std::size_t>(m + 1));
+  auto at = [&t](int i, int k) -> mpq_class& {
+    return t[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];
+  };
+  for (int j = 1; j <= n; ++j)
+    at(0, j) = -1;
+  for (int i = 1; i <= m; ++i) {
+    for (int j = 1; j <= n; ++j)
+      at(i, j) = g.a[i][j] + shift;
+    at(i, n + i) = 1;
+    at(i, 0) = 1;
+    basis[static_cast<std::size_t>(i)] = n + i;
+  }
+  RationalAnswer r;
+  for (;;) {
+    int e = 0;
+    for (int k = 1; k <= last && e == 0; ++k)
+      if (at(0, k) < 0)
+        e = k;
+    if (e == 0)
+      break;
+    int l = 0;
+    mpq_class best;
+    for (int i = 1; i <= m; ++i) {
+      if (at(i, e) <= 0)
+        continue;
+      const mpq_class ratio = at(i, 0) / at(i, e);
+      if (l == 0 || ratio < best ||
+          (ratio == best && basis[static_cast<std::size_t>(i)] <
+                                basis[static_cast<std::size_t>(l)])) {
+        l = i;
+        best = ratio;
+      }
+    }
+    const mpq_class pivot = at(l, e);
+    for (int k = 0; k <= last; ++k)
+      at(l, k) /= pivot;
+    for (int i = 0; i <= m; ++i) {
+      const mpq_class factor = at(i, e);
+      if (i != l && factor != 0)
+        for (int k = 0; k <= last; ++k)
+          at(i, k) -= factor * at(l, k);
+    }
+    basis[static_cast<std::size_t>(l)] = e;
+    ++r.pivots;
+  }
+  const mpq_class raised = 1 / at(0, 0);
+  r.value = raised - shift;
+  r.x.assign(static_cast<std::size_t>(m), 0);
+  r.y.assign(static_cast<std::size_t>(n), 0);
+  for (int i = 1; i <= m; ++i) {
+    r.x[static_cast<std::size_t>(i - 1)] = at(0, n + i) * raised;
+    const int b = basis[static_cast<std::size_t>(i)];
+    if (b <= n)
+      r.y[static_cast<std::size_t>(b - 1)] = at(i, 0) * raised;
+  }
+  return r;
+}
+
+// Games with many optimal strategies and ties in the ratio test (few
+// distinct small values) and games of decimals of different lengths: the
+// solver picks the very strategies and pivots the fractions pick, and
+// every fraction it gives is reduced.
+TEST(SolveExactlyTest, SameStrategiesAndPivotsAsTheMethodInFractions) {
+  std::mt19937 rng(31);
+  const char* const kinds[] = {"0..2", "-3..3", "decimals", "mixed lengths"};
+  for (const char* kind : kinds) {
+    for (int k = 0; k < 40; ++k) {
+      const std::size_t m = 1 + rng() % 12;
+      const std::size_t n = 1 + rng() % 12;
+      testing::Rows rows(m, std::vector<long double>(n));
+      for (auto& row : rows)
+        for (auto& v : row) {
+          const int r = static_cast<int>(rng() % 20001) - 10000;
+          if (kind == kinds[0])
+            v = static_cast<long double>(r % 3 < 0 ? -(r % 3) : r % 3);
+          else if (kind == kinds[1])
+            v = static_cast<long double>(r % 4);
+          else if (kind == kinds[2])
+            v = r / 1000.0L;
+          else
+            v = r / std::pow(10.0L, static_cast<int>(rng() % 4));
+        }
+      const ExactGame g = Exact(rows);
+      const ExactSolution s = SolveExactly(g);
+      const RationalAnswer want = SolveInFractions(g);
+      SCOPED_TRACE(std::string(kind) + ", game " + std::to_string(k));
+      EXPECT_EQ(s.value, want.value);
+      EXPECT_EQ(s.x, want.x);
+      EXPECT_EQ(s.y, want.y);
+      EXPECT_EQ(s.pivots, want.pivots);
+      std::vector<const mpq_class*> all{&s.value};
+      for (const auto& q : s.x)
+        all.push_back(&q);
+      for (const auto& q : s.y)
+        all.push_back(&q);
+      for (const mpq_class* q : all) {
+        mpq_class reduced = *q;
+        reduced.canonicalize();
+        EXPECT_TRUE(reduced.get_num() == q->get_num() &&
+                    reduced.get_den() == q->get_den())
+            << q->get_str();
+      }
+      ExpectExactlyOptimal(g, s);
+    }
   }
 }
 
