@@ -1,5 +1,6 @@
 #include "reports/printing.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,7 +86,14 @@ void PrintCopy(Console& console, TextReader& source, int box_row) {
     source.ReadLine(line, kPrintLineLimit);
     printer.WriteLine(line);
   }
-  printer.Close();
+  // A job the spooler has not printed yet: where it went.
+  const std::string outcome = printer.Close();
+  if (!outcome.empty()) {
+    const int width = std::min(static_cast<int>(outcome.size()) + 2, 76);
+    const int x1 = (80 - width) / 2 + 1;
+    AskInBox(console, {x1, box_row, x1 + width - 1, box_row},
+             {{2, 1, std::string_view(outcome).substr(0, 74)}});
+  }
 }
 
 void ShowReturnBox(Console& console) {

@@ -78,13 +78,14 @@ void Printer::WriteLine(std::string_view cp866) {
     DeviceFault(*device_);
 }
 
-void Printer::Close() {
+std::string Printer::Close() {
   if (!device_)
-    return;
+    return {};
   // Destroyed on the way out whatever happens: a failed job is cancelled.
   std::unique_ptr<PrinterDevice> device = std::move(device_);
   if (!device->Finish())
     DeviceFault(*device);
+  return device->Outcome();
 }
 
 }  // namespace matgame

@@ -32,6 +32,10 @@ class PrinterDevice {
   // Why the last Write or Finish failed, in plain Russian words (CP866),
   // naming the device and the back end's own message where there is one.
   virtual std::string FailureReason() const = 0;
+  // After a Finish that succeeded, what the user is told of a job not yet
+  // known to be printed ("Отправлено на принтер NAME, задание N", CP866);
+  // empty when there is nothing to tell.
+  virtual std::string Outcome() const { return {}; }
 };
 
 using PrinterDeviceFactory = std::function<std::unique_ptr<PrinterDevice>()>;
@@ -50,8 +54,9 @@ class Printer {
   // `cp866`, turned into UTF-8, then a line end (LF). A device that fails
   // is run-time error 160 with the device's reason.
   void WriteLine(std::string_view cp866);
-  // Ends the job; later writes are run-time error 103.
-  void Close();
+  // Ends the job; later writes are run-time error 103. Returns the
+  // device's Outcome.
+  std::string Close();
 
  private:
   explicit Printer(std::unique_ptr<PrinterDevice> device);

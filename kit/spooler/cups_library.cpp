@@ -40,6 +40,7 @@ Loaded LoadOnce() {
   out.ok =
       Find(handle, "httpConnect2", l.httpConnect2, out.error) &&
       Find(handle, "httpClose", l.httpClose, out.error) &&
+      Find(handle, "httpSetTimeout", l.httpSetTimeout, out.error) &&
       Find(handle, "httpFlushWrite", l.httpFlushWrite, out.error) &&
       Find(handle, "cupsServer", l.cupsServer, out.error) &&
       Find(handle, "ippPort", l.ippPort, out.error) &&
@@ -51,7 +52,16 @@ Loaded LoadOnce() {
       Find(handle, "cupsWriteRequestData", l.cupsWriteRequestData, out.error) &&
       Find(handle, "cupsFinishDocument", l.cupsFinishDocument, out.error) &&
       Find(handle, "cupsCancelJob2", l.cupsCancelJob2, out.error) &&
-      Find(handle, "cupsLastErrorString", l.cupsLastErrorString, out.error);
+      Find(handle, "cupsLastErrorString", l.cupsLastErrorString, out.error) &&
+      Find(handle, "ippNewRequest", l.ippNewRequest, out.error) &&
+      Find(handle, "ippAddString", l.ippAddString, out.error) &&
+      Find(handle, "ippAddInteger", l.ippAddInteger, out.error) &&
+      Find(handle, "cupsDoRequest", l.cupsDoRequest, out.error) &&
+      Find(handle, "ippFindAttribute", l.ippFindAttribute, out.error) &&
+      Find(handle, "ippGetCount", l.ippGetCount, out.error) &&
+      Find(handle, "ippGetInteger", l.ippGetInteger, out.error) &&
+      Find(handle, "ippGetString", l.ippGetString, out.error) &&
+      Find(handle, "ippDelete", l.ippDelete, out.error);
   return out;
 }
 

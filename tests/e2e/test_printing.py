@@ -5,6 +5,7 @@ run-time error 160 in its box (with the way to the PDF) and brings the menu
 back."""
 
 import os
+import socket
 import subprocess
 import sys
 
@@ -155,6 +156,26 @@ def test_spooler_library_that_cannot_be_loaded_is_a_box(s):
     s.wait_for("Ошибка выполнения 160 (PRN)")
     s.wait_for("Печать невозможна: не загружается")
     s.wait_for("libcups.so.2")
+    close_error_box_and_leave(s)
+
+
+# A spooler that takes the connection and never says a word: the kernel
+# accepts for the listening socket, nobody reads.
+SILENT = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+SILENT.bind(("127.0.0.1", 0))
+SILENT.listen(8)
+
+
+@session(env={"CUPS_SERVER": "127.0.0.1:%d" % SILENT.getsockname()[1]},
+         files={"d3.txt": b"text\r\n"})
+def test_spooler_that_does_not_answer_is_a_box(s):
+    open_report_item(s, 1)
+    s.wait_for("Вывести на печать ? (Y/N)", x=26, y=7)
+    s.type("y")
+    s.wait_for("Подготовьте принтер для печати и нажмите <ENTER>", x=16, y=10)
+    s.keys("Enter")
+    # A few seconds, not the spooler library's minute.
+    s.wait_for("Печать невозможна: служба печати не отвечает", timeout=20)
     close_error_box_and_leave(s)
 
 

@@ -7,6 +7,7 @@
 // CUPS settings are never touched.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kit/console.h"
@@ -53,6 +55,7 @@ constexpr const char* kCupsPdfBackend = "/usr/lib/cups/backend/cups-pdf";
 constexpr const char* kCupsPdfConf = "/etc/cups/cups-pdf.conf";
 constexpr const char* kPdfModel = "lsb/usr/cups-pdf/CUPS-PDF_noopt.ppd";
 constexpr const char* kMachineCupsLogs = "/var/log/cups";
+constexpr const char* kServerBin = "/usr/lib/cups";
 
 // Runs a program (no shell) and gives its exit status; output to `log`.
 int RunProgram(const std::vector<std::string>& args, const fs::path& log) {
@@ -135,11 +138,38 @@ std::optional<std::string> MissingForPrivateDaemon() {
 class PrivateCups {
  public:
   // A daemon with nothing configured; AddPdfQueue makes a default queue.
-  // `settings`: more lines of cupsd.conf.
-  explicit PrivateCups(const std::string& settings = "") : root_(MakeRoot()) {
+  // `settings`: more lines of cupsd.conf. `backends`: printer back ends of
+  // the test's own (name and shell script) beside the machine's, for
+  // AddQueue.
+  explicit PrivateCups(
+      const std::string& settings = "",
+      const std::vector<std::pair<std::string, std::string>>& backends = {})
+      : root_(MakeRoot()) {
     for (const char* sub :
          {"etc", "spool", "cache", "state", "log", "pdf", "pdf-spool"})
       fs::create_directory(root_ / sub);
+    std::string server_bin;
+    if (!backends.empty()) {
+      // The machine's programs, and a back end folder with the test's ones
+      // beside the machine's.
+      const fs::path bin = root_ / "bin";
+      fs::create_directories(bin / "backend");
+      for (const auto& entry : fs::directory_iterator(kServerBin)) {
+        if (entry.path().filename() == "backend")
+          continue;
+        fs::create_directory_symlink(entry.path(),
+                                     bin / entry.path().filename());
+      }
+      for (const auto& entry :
+           fs::directory_iterator(fs::path(kServerBin) / "backend"))
+        fs::create_symlink(entry.path(),
+                           bin / "backend" / entry.path().filename());
+      for (const auto& [name, script] : backends) {
+        Write("bin/backend/" + name, "#!/bin/sh\n" + script);
+        chmod((bin / "backend" / name).c_str(), 0755);
+      }
+      server_bin = "ServerBin " + bin.string() + "\n";
+    }
     fs::create_directory(root_ / "tmp");
     // Filters run as the spooler's own user: they need to reach these.
     chmod(root_.c_str(), 0755);
@@ -160,7 +190,8 @@ class PrivateCups {
               "\nStateDir " + Path("state") + "\nErrorLog " +
               Path("log/error_log") + "\nAccessLog " + Path("log/access_log") +
               "\nPageLog " + Path("log/page_log") + "\nPrintcap " +
-              Path("printcap") + "\nSystemGroup root\nFileDevice No\n");
+              Path("printcap") + "\nSystemGroup root\nFileDevice No\n" +
+              server_bin);
     // cups-pdf's own log would otherwise go to the machine's log folder.
     Write("cups-pdf.conf", "Out " + Path("pdf") + "\nAnonDirName " +
                                Path("pdf") + "\nSpool " + Path("pdf-spool") +
@@ -239,6 +270,14 @@ class PrivateCups {
                        kPdfModel},
                       log) == 0 &&
            RunProgram({"lpadmin", "-d", "pdf"}, log) == 0;
+  }
+
+  // A raw queue on the back end `backend`, the default destination.
+  bool AddQueue(const std::string& name, const std::string& backend) {
+    const fs::path log = root_ / "log/lpadmin";
+    return RunProgram({"lpadmin", "-p", name, "-E", "-v", backend + ":/"},
+                      log) == 0 &&
+           RunProgram({"lpadmin", "-d", name}, log) == 0;
   }
 
   // The documents the spooler kept, as it received them.
@@ -505,6 +544,102 @@ TEST_F(SpoolerTest, SpoolerGoneMidJobIsError160) {
               printer.Close();
             }),
             160);
+}
+
+// A spooler that takes the connection and then says nothing: the wait for
+// its answer is bounded, and the box says that it does not answer.
+TEST_F(SpoolerTest, SpoolerThatDoesNotAnswerIsSaidSo) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(
+      bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)),
+      0);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(
+      getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  // The kernel accepts the connections of its backlog; nobody reads them.
+  ASSERT_EQ(listen(listener, 8), 0);
+  UseServer("127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+  WriteBytes("d3.txt", "text\r\n");
+  backend.Type("Y ");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ErrorReasonOf([&] { PrintMainPart(console); }),
+            "Печать невозможна: служба печати не отвечает");
+  // Not CUPS's own minute: a hang, not a speed, is what this bound catches.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+  close(listener);
+  unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
+}
+
+// A back end that fails: by the spooler's error policy it stops the
+// printer (keeping the job) or aborts the job. Either is a failure with the
+// spooler's reason, and no job stays queued.
+TEST_F(SpoolerTest, JobTheBackEndFailsIsError160WithTheReason) {
+  if (auto missing = MissingForPrivateDaemon())
+    GTEST_SKIP() << *missing;
+  struct Case {
+    const char* policy;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"stop-printer", "Печать не удалась: принтер broken остановлен (CUPS: "},
+      {"abort-job", "Печать не удалась: задание 1 прервано (CUPS: "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.policy);
+    PrivateCups cups(std::string("ErrorPolicy ") + c.policy + "\n",
+                     {{"failing", "[ $# -eq 0 ] && exit 0\nexit 1\n"}});
+    ASSERT_TRUE(cups.started()) << cups.Log();
+    ASSERT_TRUE(cups.AddQueue("broken", "failing"))
+        << ReadBytes(cups.Path("log/lpadmin")) << cups.Log();
+    WriteBytes("d3.txt", "text\r\n");
+    backend.Type("Y ");
+    const std::string reason = ErrorReasonOf([&] { PrintMainPart(console); });
+    EXPECT_TRUE(reason.starts_with(c.reason)) << reason << cups.Log();
+    cups_job_t* jobs = nullptr;
+    const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0,
+                                    CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(active, jobs);
+    EXPECT_EQ(active, 0) << cups.Log();
+  }
+}
+
+// A job the printer is still busy with when the following ends is reported
+// as sent, with the printer and the job's number.
+TEST_F(SpoolerTest, JobStillPrintingIsReportedAsSent) {
+  if (auto missing = MissingForPrivateDaemon())
+    GTEST_SKIP() << *missing;
+  PrivateCups cups("", {{"slow", "[ $# -eq 0 ] && exit 0\nsleep 30\n"}});
+  ASSERT_TRUE(cups.started()) << cups.Log();
+  ASSERT_TRUE(cups.AddQueue("busy", "slow"))
+      << ReadBytes(cups.Path("log/lpadmin")) << cups.Log();
+  Printer printer = Printer::Open();
+  printer.WriteLine("text");
+  const std::string outcome = printer.Close();
+  cups_job_t* jobs = nullptr;
+  const int active =
+      cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+  ASSERT_EQ(active, 1) << cups.Log();
+  EXPECT_EQ(outcome, std::string("Отправлено на принтер busy, задание "_cp) +
+                         std::to_string(jobs[0].id));
+  cupsFreeJobs(active, jobs);
+}
+
+// A job that the queue prints at once is not reported: the print just ends.
+TEST_F(SpoolerTest, JobPrintedAtOnceNeedsNoReport) {
+  if (auto missing = MissingForPrivateDaemon())
+    GTEST_SKIP() << *missing;
+  PrivateCups cups("",
+                   {{"quick", "[ $# -eq 0 ] && exit 0\ncat > /dev/null\n"}});
+  ASSERT_TRUE(cups.started()) << cups.Log();
+  ASSERT_TRUE(cups.AddQueue("quick", "quick"))
+      << ReadBytes(cups.Path("log/lpadmin")) << cups.Log();
+  Printer printer = Printer::Open();
+  printer.WriteLine("text");
+  EXPECT_EQ(printer.Close(), "");
 }
 
 TEST_F(SpoolerTest, NothingToPrintSendsNothing) {
