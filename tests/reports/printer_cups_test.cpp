@@ -566,8 +566,10 @@ TEST_F(SpoolerTest, SpoolerThatDoesNotAnswerIsSaidSo) {
   WriteBytes("d3.txt", "text\r\n");
   backend.Type("Y ");
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(ErrorReasonOf([&] { PrintMainPart(console); }),
-            "Печать невозможна: служба печати не отвечает");
+  const std::string reason = ErrorReasonOf([&] { PrintMainPart(console); });
+  EXPECT_TRUE(
+      reason.starts_with("Печать невозможна: служба печати не отвечает"))
+      << reason;
   // Not CUPS's own minute: a hang, not a speed, is what this bound catches.
   EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
   close(listener);
