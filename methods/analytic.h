@@ -25,6 +25,13 @@ struct AnalyticSolution {
   long double x1 = 0, x2 = 0;
   long double y1 = 0, y2 = 0;
   long double v = 0;
+  // The first element (in row order) that is the least of its row and the
+  // greatest of its column, rows and columns from 1; 0 when there is none.
+  // The formulas' equalizing answer then means nothing (it may hold
+  // negative probabilities): X, Y and V are the saddle point's pure
+  // strategies and its element instead.
+  int saddle_row = 0;
+  int saddle_column = 0;
 };
 
 // Solves the game; the matrix values pass through the 48-bit real first.

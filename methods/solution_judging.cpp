@@ -225,12 +225,6 @@ FileVerdict CheckResultFile(const ExactGame& game,
         "игра не 2 x 2: формулы применены к ее первым четырем элементам"_cp));
     return out;
   }
-  if (analytic && !solution.saddle_points.empty()) {
-    out.verdict = Verdict::kWrong;
-    out.reasons.push_back(std::string(
-        "у игры седловая точка: формулы 2 x 2 к ней неприменимы"_cp));
-    return out;
-  }
   Judge(game, solution, s, out);
   return out;
 }

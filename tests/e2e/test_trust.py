@@ -2,6 +2,7 @@
 binary: each says so or gives the right answer, never a wrong one."""
 
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -25,6 +26,38 @@ def test_simplex_on_payoffs_across_six_orders(s):
     s.keys("Space")
     leave_program(s, METHOD_HELP)
     assert "Окончательное решение".encode("cp866") in s.read_file("simpl.txt")
+
+
+def run_command(s, *args):
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+    return subprocess.run([s.program, *args], cwd=s.cwd, env=env,
+                          capture_output=True, timeout=60)
+
+
+# The formulas would give X={1.500;-0.500}, Y={-0.250;1.250}, V=0.500.
+SADDLE = b" 0  2  0  2 \r\n    3.000     1.000 \r\n    8.000     2.000 \r\n"
+
+
+@session(files={"Dannie.txt": SADDLE})
+def test_analytic_on_a_saddle_point(s):
+    open_method(s, 0)
+    s.wait_for(CLOSING, x=14, y=22)
+    shown = [s.text_at(2, y, 78).rstrip() for y in range(10, 14)]
+    assert shown == [
+        "          Седловая точка: строка 2, столбец 2 - решение в чистых "
+        "стратегиях",
+        "          Защитная стратегия 1-го игрока X={0.000;1.000}",
+        "          Защитная стратегия 2-го игрока Y={0.000;1.000}",
+        "          Цена игры V= 2.000"], shown
+    s.keys("Space")
+    leave_program(s, METHOD_HELP)
+    assert ("   Седловая точка: строка 2, столбец 2 - решение в чистых "
+            "стратегиях\r\n".encode("cp866")) in s.read_file("2x2.txt")
+    check = run_command(s, "check", ".")
+    report = check.stdout.decode()
+    assert check.returncode == 0, report
+    assert any(line.startswith(" 2x2.txt") and line.endswith("верно")
+               for line in report.splitlines()), report
 
 
 if __name__ == "__main__":

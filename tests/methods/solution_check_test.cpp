@@ -173,11 +173,23 @@ TEST_F(SolutionCheckTest, FaultsOfEachFileAndTheirVerdicts) {
               "   Защитная стратегия 1-го игрока X={0.500;0.500}"),
        Verdict::kWrong,
        {"стратегия X гарантирует только 0"}},
-      {"2 x 2 formulas on a saddle point",
+      {"a saddle point's pure strategies in 2x2.txt",
        saddle,
        Analytic(saddle),
+       Verdict::kRight,
+       {}},
+      {"the formulas' answer to a saddle point",
+       saddle,
+       Edited(Edited(Edited(Analytic(saddle), "   Защитная стратегия 1-го",
+                            "   Защитная стратегия 1-го игрока "
+                            "X={1.333;-0.333}"),
+                     "   Защитная стратегия 2-го",
+                     "   Защитная стратегия 2-го игрока Y={0.667;0.333}"),
+              "   Цена игры V=", "   Цена игры V= 2.333"),
        Verdict::kWrong,
-       {"у игры седловая точка: формулы 2 x 2 к ней неприменимы"}},
+       {"цена игры в файле не равна точной",
+        "X - не смешанная стратегия (вероятности < 0 или сумма не 1)",
+        "стратегия Y уступает до 2.333"}},
       {"2 x 2 formulas on a 3 x 3 game",
        three,
        Analytic(three),
@@ -251,7 +263,7 @@ TEST_F(SolutionCheckTest, TheMethodsOwnResultsOnRandomGamesAreRight) {
     EXPECT_EQ(Check(g, ByCount(g, 1 + static_cast<int>(rng() % 300))).verdict,
               Verdict::kApproximate);
     EXPECT_EQ(Check(g, ByAccuracy(g, 0.01L)).verdict, Verdict::kApproximate);
-    if (m == 2 && n == 2 && SolveExactly(Exact(g)).saddle_points.empty()) {
+    if (m == 2 && n == 2 && !SolveAnalytic(g).zero_divisor) {
       EXPECT_EQ(Check(g, Analytic(g)).verdict, Verdict::kRight);
     }
   }
