@@ -169,6 +169,11 @@ def check_file(root, rel):
         if DRAWING.match(name) and not rel.startswith("kit/pdf/"):
             errors.append(f"{rel}:{number}: cairo and fonts outside kit/pdf/")
             continue
+        if ".." in name.replace("\\", "/").split("/"):
+            errors.append(f"{rel}:{number}: an include through \"../\" "
+                          "passes by the layers' views: name the file from "
+                          "the top of the tree")
+            continue
         target = resolve(root, rel, quoted, name)
         if target is None:
             continue

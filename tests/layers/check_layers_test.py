@@ -65,6 +65,10 @@ WRONG = [
     ("methods/analytic.cpp", "#include CHOSEN_HEADER"),
     ("methods/analytic.cpp", '#include \\\n  "kit/console.h"'),
     ("widgets/button.cpp", '#include "rt/cp866.h"'),
+    # Through "../" an include reaches past the views, wherever it points.
+    ("methods/analytic.cpp", '#include "../rt/cp866.h"'),
+    ("app/actions.cpp", '#include "../kit/console.h"'),
+    ("rt/cp866.cpp", '#include <rt/../rt/cp866.h>'),
     ("reports/printing.cpp", '#include "kit/pdf/pdf_report.h"'),
     ("kit/screen.cpp", '#include "kit/pdf/pdf_report.h"'),
     ("reports/printing.cpp", "#include <cairo.h>"),
