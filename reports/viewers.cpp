@@ -166,7 +166,7 @@ class Pager {
   int LastTop() const { return std::max(1, store_.size() - kRows + 1); }
 
   // "40-57/238": the lines on the screen and the lines of the file; the
-  // wide viewer adds the columns shown and the width of the text.
+  // wide viewer adds the columns shown and the longest line's.
   std::string PositionText() const {
     const int count = store_.count();
     const int first = count == 0 ? 0 : top_;
@@ -174,9 +174,9 @@ class Pager {
     std::string text = " " + std::to_string(first) + "-" +
                        std::to_string(last) + "/" + std::to_string(count) + " ";
     if (slice_ != nullptr)
-      text += std::string(" кол. "_cp) +
+      text += std::string(" столбцы "_cp) +
               std::to_string(slice_->first_column()) + "-" +
-              std::to_string(slice_->last_column()) + "/" +
+              std::to_string(slice_->last_column()) + std::string(" из "_cp) +
               std::to_string(slice_->width()) + " ";
     return text;
   }
@@ -339,37 +339,39 @@ std::string LineStore::Entry(int index) const {
 }
 
 bool ColumnSlice::MoveLeft() {
-  if (first_ == 0)
+  if (first_cell_ == 0)
     return false;
-  first_ -= std::min<std::size_t>(first_, kBandWidth);
+  first_cell_ -= std::min(first_cell_, kBandCells);
   return true;
 }
 
 bool ColumnSlice::MoveRight() {
-  if (first_ >= LastBandFirst())
+  if (first_cell_ >= LastBandFirst())
     return false;
-  first_ = std::min(first_ + kBandWidth, LastBandFirst());
+  first_cell_ = std::min(first_cell_ + kBandCells, LastBandFirst());
   return true;
 }
 
 bool ColumnSlice::ShiftLeft() {
-  if (first_ == 0)
+  if (first_cell_ == 0)
     return false;
-  first_ -= std::min<std::size_t>(first_, kShift);
+  --first_cell_;
   return true;
 }
 
 bool ColumnSlice::ShiftRight() {
-  if (first_ >= LastBandFirst())
+  if (first_cell_ >= LastBandFirst())
     return false;
-  first_ = std::min(first_ + kShift, LastBandFirst());
+  ++first_cell_;
   return true;
 }
 
-std::string_view ColumnSlice::Of(std::string_view line) const {
-  if (first_ >= line.size())
-    return {};
-  return line.substr(first_, kBandWidth);
+std::string ColumnSlice::Of(std::string_view line) const {
+  std::string shown(line.substr(0, std::min(line.size(), kFixedColumns)));
+  const std::size_t from = CellStart(first_cell_);
+  if (from < line.size())
+    shown += line.substr(from, kBandCells * kCellWidth);
+  return shown;
 }
 
 void ViewTextFile(Console& console, std::string_view name) {
@@ -391,8 +393,7 @@ void ViewWideTextFile(Console& console, std::string_view name) {
   }
   ShowStatus(console, kWideStatus);
   ClearWorkArea(console);
-  const LineStore store =
-      LineStore::Read(*reader, ColumnSlice::kWidth, ColumnSlice::kLineLimit);
+  const LineStore store = LineStore::Read(*reader, 0, ColumnSlice::kLineLimit);
   reader.reset();
   ColumnSlice slice(store.longest());
   Pager pager(console, store, &slice, kWorkFramePlace);

@@ -49,27 +49,35 @@ class LineStore {
   std::size_t longest_ = 0;
 };
 
-// The columns the wide viewer shows: 75 from a first column. Left and Right
-// move by a whole band, the shifts by 8 columns (so that a number cut at a
-// band's edge can be read whole), neither past the first column nor past
-// the start of the last band.
+// The columns the wide viewer shows, made for the simplex protocol's
+// tables: the "Базис" column (the first 6) stands at the left, and beside
+// it a band of 7 table cells of 10 columns (two blanks and a number of 8),
+// so that no number is split at a band's edge. Left and Right move by a
+// whole band, the shifts by one cell, neither before the first cell nor
+// past the start of the last band; the cells are counted by the longest
+// line.
 class ColumnSlice {
  public:
-  static constexpr int kBandWidth = 75;
-  static constexpr int kShift = 8;
-  // The width every line is padded to: three bands at least.
-  static constexpr std::size_t kWidth = kBandWidth * 3;
+  static constexpr std::size_t kFixedColumns = 6;
+  static constexpr std::size_t kCellWidth = 10;
+  static constexpr std::size_t kBandCells = 7;
+  // The columns shown at most: the fixed ones and a band.
+  static constexpr std::size_t kBandWidth =
+      kFixedColumns + kBandCells * kCellWidth;
   // The longest line the wide viewer keeps: the simplex protocol of a
   // 12 x 12 game has lines of 263 characters.
   static constexpr std::size_t kLineLimit = 1000;
 
   // `width`: the columns there are to show (the longest line).
-  explicit ColumnSlice(std::size_t width = kWidth) : width_(width) {}
+  explicit ColumnSlice(std::size_t width = kBandWidth) : width_(width) {}
 
-  // 1-based.
-  std::size_t first_column() const { return first_ + 1; }
+  // The columns of the band shown, 1-based; the first band starts at
+  // column 1, since the fixed columns run straight into it.
+  std::size_t first_column() const {
+    return first_cell_ == 0 ? 1 : CellStart(first_cell_) + 1;
+  }
   std::size_t last_column() const {
-    return std::min(first_ + kBandWidth, width_);
+    return std::min(CellStart(first_cell_ + kBandCells), width_);
   }
   std::size_t width() const { return width_; }
   // False, with the columns unchanged, when nothing lies on that side.
@@ -77,17 +85,26 @@ class ColumnSlice {
   bool MoveRight();
   bool ShiftLeft();
   bool ShiftRight();
-  // The shown columns of a line (shorter when the line is).
-  std::string_view Of(std::string_view line) const;
+  // The shown columns of a line: its fixed columns and the band's (shorter
+  // when the line is).
+  std::string Of(std::string_view line) const;
 
  private:
-  // The first column (from 0) of the last band: the right moves stop there,
-  // so that a shift and its way back keep the bands in their places.
+  // Where cell `cell` (from 0) begins, counted from 0.
+  static std::size_t CellStart(std::size_t cell) {
+    return kFixedColumns + cell * kCellWidth;
+  }
+  // The first cell of the last band: the right moves stop there, so that a
+  // shift and its way back keep the bands in their places.
   std::size_t LastBandFirst() const {
-    return width_ == 0 ? 0 : (width_ - 1) / kBandWidth * kBandWidth;
+    if (width_ <= kFixedColumns)
+      return 0;
+    const std::size_t cells =
+        (width_ - kFixedColumns + kCellWidth - 1) / kCellWidth;
+    return (cells - 1) / kBandCells * kBandCells;
   }
 
-  std::size_t first_ = 0;
+  std::size_t first_cell_ = 0;
   std::size_t width_;
 };
 
@@ -99,10 +116,11 @@ class ColumnSlice {
 // The file is found as a program text: the current directory first, then
 // the program's data folder (the help texts come with the program).
 void ViewTextFile(Console& console, std::string_view name);
-// As ViewTextFile for wide text, 75 columns at a time: Left and Right move
-// by 75 columns as far as the longest line reaches, Ctrl+Left and
-// Ctrl+Right by 8. No title bar: the position, with the columns shown,
-// stands at the right of the work area's upper frame.
+// As ViewTextFile for the simplex protocol, a ColumnSlice at a time: Left
+// and Right move by a band as far as the longest line reaches, Ctrl+Left
+// and Ctrl+Right by a table cell. No title bar: the position, with the
+// columns shown ("столбцы 77-146 из 263"), stands at the right of the work
+// area's upper frame.
 void ViewWideTextFile(Console& console, std::string_view name);
 // Asks with ChooseIterResults for "iter.txt" or "iter_toc.txt", shows it as
 // ViewTextFile does and asks again, until the chooser's exit item.

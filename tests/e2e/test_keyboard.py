@@ -93,17 +93,18 @@ def test_wide_viewer_reaches_the_last_band_of_a_12x12_protocol(s):
     s.wait_for(" Выберите нужный метод", x=1, y=24)
     s.keys("Right", "Down", "Down", "Enter")
     s.wait_for("вправо <→>", y=25)
-    s.wait_for("кол. 1-75/", y=4)
+    s.wait_for("столбцы 1-76 из ", y=4)
     s.keys("Right", "Right", "Right")
-    s.wait_for("кол. 226-", y=4)
+    s.wait_for("столбцы 217-", y=4)
     # The header of a tableau names every column, X 1 to X 24: the last
-    # band shows the end of the line with X24.
+    # band shows the end of the line with X24, beside the basis column.
     s.wait_until(lambda rows: any("X24" in r for r in rows[4:22]),
                  "X24 in the fourth band")
+    assert any(r[1:7] == "Базис " for r in s.screen()[4:22]), s.screen()
     s.keys("C-Left")
-    s.wait_for("кол. 218-", y=4)
+    s.wait_for("столбцы 207-", y=4)
     s.keys("C-Right")
-    s.wait_for("кол. 226-", y=4)
+    s.wait_for("столбцы 217-", y=4)
     s.escape()
     leave_program(s, " Результат вычисления симплекс методом")
 

@@ -59,26 +59,30 @@ def test_help_text_opens_from_the_menu_and_scrolls(s):
 
 
 def test_wide_viewer_switches_bands(s):
-    bands = ["A" * 75, "B" * 75, "C" * 75]
-    s.write_file("simpl.txt", ("".join(bands) + "\r\nshort\r\n").encode())
+    # The basis column, then three bands of 7 cells of 10 columns.
+    bands = ["A" * 70, "B" * 70, "C" * 70]
+    s.write_file("simpl.txt",
+                 ("Базис " + "".join(bands) + "\r\nshort\r\n").encode("cp866"))
     wait_menu(s)
     s.keys("Right", "Right", "Right")
     s.wait_for(" Просмотр полученных результатов", x=1, y=24)
     s.keys("Enter")
     s.wait_for("Результат симплекс")
     s.keys("Down", "Down", "Enter")
-    s.wait_for("A" * 75, x=2, y=5)
+    s.wait_for("Базис " + "A" * 70, x=2, y=5)
     s.wait_for("вправо <→>", y=25)
+    s.wait_for("столбцы 1-76 из 216", y=4)
     # No title bar: the menu's bar stays on rows 1-3.
     assert "Результат" in s.row(3) and "Выход" in s.row(3), s.row(3)
     s.keys("Right")
-    s.wait_for("B" * 75, x=2, y=5)
+    s.wait_for("Базис " + "B" * 70, x=2, y=5)
     s.keys("Right")
-    s.wait_for("C" * 75, x=2, y=5)
-    assert s.text_at(2, 6, 5) == "     "
+    s.wait_for("Базис " + "C" * 70, x=2, y=5)
+    s.wait_for("столбцы 147-216 из 216", y=4)
+    # A short line keeps its first columns in every band.
+    assert s.text_at(2, 6, 6) == "short ", s.row(6)
     s.keys("Left", "Left")
-    s.wait_for("A" * 75, x=2, y=5)
-    assert s.text_at(2, 6, 5) == "short"
+    s.wait_for("Базис " + "A" * 70, x=2, y=5)
     s.escape()
     leave_program(s, " Результат вычисления симплекс методом")
 

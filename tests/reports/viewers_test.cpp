@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -290,23 +291,32 @@ TEST_F(ViewerTest, FileNamesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(backend.frames[0].rows, NumberedRows(1, 2));
 }
 
-// A 225-column line: band b of line i holds "<i>/<b>" and then dots.
+// A line as the simplex protocol's tables have them: the basis column
+// "   i  " and 21 cells of 10 columns, cell k holding "<i>/<k>"
+// right-aligned, so that a cell split at a band's edge would show.
 std::string WideLine(int i) {
-  std::string line;
-  for (int band = 1; band <= 3; ++band) {
-    std::string part = std::to_string(i) + "/" + std::to_string(band);
-    part.resize(75, '.');
-    line += part;
+  char basis[8];
+  std::snprintf(basis, sizeof basis, "  %2d  ", i % 100);
+  std::string line = basis;
+  for (int k = 0; k < 21; ++k) {
+    const std::string number = std::to_string(i) + "/" + std::to_string(k);
+    line += "  " + std::string(8 - number.size(), ' ') + number;
   }
   return line;
+}
+
+// What the wide viewer shows of a line in band `band` (from 1): the basis
+// column and 7 cells from cell 7 * (band - 1).
+std::string Banded(const std::string& line, int band) {
+  const std::size_t from = 6 + 70 * static_cast<std::size_t>(band - 1);
+  return Trimmed(line.substr(0, 6) +
+                 (from < line.size() ? line.substr(from, 70) : ""));
 }
 
 std::vector<std::string> WideRows(int top, int n, int band) {
   std::vector<std::string> rows;
   for (int line = top; line < top + 18; ++line)
-    rows.push_back(line <= n ? Trimmed(WideLine(line).substr(
-                                   static_cast<std::size_t>(band - 1) * 75, 75))
-                             : "");
+    rows.push_back(line <= n ? Banded(WideLine(line), band) : "");
   return rows;
 }
 
@@ -344,7 +354,10 @@ TEST_F(ViewerTest, WideViewerSwitchesBandsAndBeepsAtTheOuterBands) {
   EXPECT_EQ(TextAt(shown, 1, 25, 80),
             " Перемещение по экрану : вверх <↑> вниз <↓> влево <←> вправо "
             "<→>      Выход Esc ");
-  EXPECT_EQ(TextAt(shown, 77, 5, 3), "   ") << "75 columns only";
+  EXPECT_EQ(TextAt(shown, 78, 5, 2), "  ") << "76 columns only";
+  // No cell is split: band 2 begins with cell 7 of the line, after the
+  // basis column.
+  EXPECT_EQ(TextAt(frames[2].screen, 2, 5, 16), "   1         1/7");
 }
 
 // The wide viewer draws no title bar: rows 1-3 keep what the main menu had
@@ -389,13 +402,15 @@ TEST_F(ViewerTest, WideViewerShowsScrolledLinesInTheCurrentBand) {
   RunUntilKeysEnd([&] { ViewWideTextFile(console, "simpl.txt"); });
 
   const auto& frames = backend.frames;
+  // Line 21 in bands 2 and 3: its first six columns, which stand in
+  // every band.
   std::vector<std::string> band2 = WideRows(4, 20, 2);
-  band2[17] = "";  // line 21 in band 2
+  band2[17] = "xxxxxx";
   EXPECT_EQ(frames[4].rows, band2);
   std::vector<std::string> band3 = WideRows(4, 20, 3);
-  band3[17] = "";
+  band3[17] = "xxxxxx";
   EXPECT_EQ(frames[5].rows, band3);
-  EXPECT_EQ(frames[23].rows[0], Trimmed(WideLine(3).substr(150, 75)))
+  EXPECT_EQ(frames[23].rows[0], Banded(WideLine(3), 3))
       << "a line scrolled back in shows band 3";
   EXPECT_EQ(frames[23].cursor_row, 1);
   // Left: band 2 again, from line 3.
@@ -404,13 +419,16 @@ TEST_F(ViewerTest, WideViewerShowsScrolledLinesInTheCurrentBand) {
   EXPECT_EQ(backend.pauses().size(), 4u);
 }
 
-// A line as long as the simplex protocol's of a 12 x 12 game: every column
-// can be reached, by bands of 75 and by shifts of 8.
-TEST_F(ViewerTest, WideViewerReachesTheLastColumnOfTheLongestLine) {
-  std::string line;
-  for (int i = 0; i < 263; ++i)
-    line += static_cast<char>('a' + i / 75);  // a..d by band
-  line.replace(255, 8, "X24=0.50");           // the columns past 255
+// A line as long as the simplex protocol's of a 12 x 12 game (263
+// columns, 26 cells): every cell can be reached, by bands of 7 cells and by
+// shifts of one; the columns are counted by the longest line.
+TEST_F(ViewerTest, WideViewerReachesTheLastCellOfTheLongestLine) {
+  std::string line(std::string_view("Базис "_cp));
+  for (int k = 0; k < 25; ++k)
+    line += "  " + std::string(k < 10 ? 7 : 6, 'c') + std::to_string(k);
+  line += "   X24=0.5";  // a 26th cell
+  ASSERT_EQ(line.size(), 266u);
+  line.resize(263);
   WriteBytes("simpl.txt", line + "\r\nshort\r\n");
   Keys({kScanRight, kScanRight, kScanRight, kScanRight, kScanCtrlLeft,
         kScanCtrlRight, kScanCtrlRight, kScanLeft, kScanLeft, kScanLeft,
@@ -418,38 +436,44 @@ TEST_F(ViewerTest, WideViewerReachesTheLastColumnOfTheLongestLine) {
   RunUntilKeysEnd([&] { ViewWideTextFile(console, "simpl.txt"); });
   const auto& frames = backend.frames;
   ASSERT_EQ(frames.size(), 14u);
-  const auto cols = [&](std::size_t first) {
-    return Trimmed(line.substr(first - 1, 75));
+  // The basis column, then 7 cells from `cell`.
+  const auto cells = [&](std::size_t cell) {
+    const std::size_t from = 6 + 10 * cell;
+    return Trimmed(Cp866ToUtf8(
+        line.substr(0, 6) + (from < line.size() ? line.substr(from, 70) : "")));
   };
-  // Key, then the first column shown and whether it beeped.
+  // Key, then the first cell shown and whether it beeped.
   const std::vector<std::pair<std::size_t, bool>> steps = {
-      {76, false},  {151, false}, {226, false}, {226, true}, {218, false},
-      {226, false}, {226, true},  {151, false}, {76, false}, {1, false},
-      {1, true},    {1, true},    {9, false}};
+      {7, false},  {14, false}, {21, false}, {21, true}, {20, false},
+      {21, false}, {21, true},  {14, false}, {7, false}, {0, false},
+      {0, true},   {0, true},   {1, false}};
   for (std::size_t k = 0; k < steps.size(); ++k) {
     SCOPED_TRACE("key " + std::to_string(k + 1));
-    EXPECT_EQ(frames[k + 1].rows[0], cols(steps[k].first));
+    EXPECT_EQ(frames[k + 1].rows[0], cells(steps[k].first));
     EXPECT_EQ(frames[k + 1].tones - frames[k].tones, steps[k].second ? 1u : 0u);
   }
-  EXPECT_EQ(frames[3].rows[0], std::string(30, 'd') + "X24=0.50")
+  EXPECT_EQ(frames[3].rows[0],
+            "Базис   cccccc21  cccccc22  cccccc23  cccccc24   X24=")
       << "the fourth band ends with the line";
-  EXPECT_EQ(frames[3].rows[1], "") << "a short line is blank there";
+  EXPECT_EQ(frames[3].rows[1], "short") << "a short line keeps its head";
   EXPECT_EQ(frames[3].rows[2], "") << "a filler row is blank there";
   // The position: in the work area's upper frame, with the columns.
   EXPECT_EQ(TextAt(frames[0].screen, 1, 4, 80),
-            FrameWith("╒", " 1-2/2  кол. 1-75/263 ", "╕"));
+            FrameWith("╒", " 1-2/2  столбцы 1-76 из 263 ", "╕"));
+  EXPECT_EQ(TextAt(frames[1].screen, 1, 4, 80),
+            FrameWith("╒", " 1-2/2  столбцы 77-146 из 263 ", "╕"));
   EXPECT_EQ(TextAt(frames[3].screen, 1, 4, 80),
-            FrameWith("╒", " 1-2/2  кол. 226-263/263 ", "╕"));
+            FrameWith("╒", " 1-2/2  столбцы 217-263 из 263 ", "╕"));
   EXPECT_EQ(AttributesAt(frames[3].screen, 40, 4, 39), Repeated("3E", 39));
 }
 
-TEST_F(ViewerTest, WideViewerOfShortLinesStillHasThreeBands) {
-  WriteBytes("simpl.txt", "abc\r\n");
-  Keys({kScanRight, kScanRight, kScanRight, kScanCtrlRight});
+TEST_F(ViewerTest, WideViewerOfShortLinesHasOneBand) {
+  WriteBytes("simpl.txt", "abc\r\nabcdefghij\r\n");
+  Keys({kScanRight, kScanCtrlRight, kScanLeft});
   RunUntilKeysEnd([&] { ViewWideTextFile(console, "simpl.txt"); });
-  EXPECT_EQ(Beeps(), 2) << "Right and Ctrl+Right past column 225";
+  EXPECT_EQ(Beeps(), 3) << "no column beyond the longest line";
   EXPECT_EQ(TextAt(Last().screen, 1, 4, 80),
-            FrameWith("╒", " 1-1/1  кол. 151-225/225 ", "╕"));
+            FrameWith("╒", " 1-2/2  столбцы 1-10 из 10 ", "╕"));
 }
 
 TEST_F(ViewerTest, LettersHPKMActAsTheArrows) {
@@ -722,10 +746,10 @@ TEST(LineStoreTest, KeepsEveryLineCutTo255AndFillsTo18Rows) {
   EXPECT_EQ(store.Entry(18), " ");
 }
 
-TEST(LineStoreTest, WidePaddingStopsAt225AndFillersAreBlankInEveryBand) {
+TEST(LineStoreTest, PaddingLeavesLongerLinesAndFillsTheFillers) {
   TextReader reader =
       TextReader::FromBytes(std::string(240, 'y') + "\r\nab\r\n");
-  const LineStore store = LineStore::Read(reader, ColumnSlice::kWidth);
+  const LineStore store = LineStore::Read(reader, 225);
   EXPECT_EQ(store.Entry(1), std::string(240, 'y'));
   EXPECT_EQ(store.Entry(2), "ab" + std::string(223, ' '));
   EXPECT_EQ(store.Entry(3), std::string(225, ' '));
