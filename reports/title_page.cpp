@@ -290,6 +290,13 @@ void MakeTitlePage(Console& console) {
       ThrowRunError(kFileNotFound, "MakeTitlePage",
                     std::string("Нет шаблона титульного листа: "_cp) +
                         std::string(kTitlePageTemplate));
+    // An empty template (or one that ends at its first byte) would make an
+    // empty page reported as made.
+    if (tmpl->AtEnd())
+      ThrowRunError(kDiskReadError, "MakeTitlePage",
+                    std::string("Шаблон титульного листа "_cp) +
+                        std::string(kTitlePageTemplate) +
+                        std::string(" пуст: титульный лист не создан"_cp));
     TextWriter out(file_name);
     WriteTitlePage(*tmpl, out, *student, *group);
     out.Commit();

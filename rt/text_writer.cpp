@@ -111,10 +111,30 @@ void ClearPending() {
   std::atomic_signal_fence(std::memory_order_release);
 }
 
+// True when the folder `name` is to go in has been removed while the
+// program is in it: the system then says "no access" (EPERM) or "no such
+// file", which would send the user to look at the permissions.
+bool FolderGone(const std::string& name) {
+  const std::string folder = SplitFolder(name).first;
+  struct stat st;
+  return stat(folder.empty() ? "." : folder.c_str(), &st) == 0 &&
+         st.st_nlink == 0;
+}
+
 [[noreturn]] void ThrowWriteError(int code,
                                   const char* where,
                                   int error,
                                   const std::string& name) {
+  if (FolderGone(name)) {
+    const std::string folder = SplitFolder(name).first;
+    std::string text = folder.empty()
+                           ? std::string("Рабочая папка удалена"_cp)
+                           : std::string("Папка "_cp) + ShownFileName(folder) +
+                                 std::string(" удалена"_cp);
+    if (!name.empty())
+      text += ": " + ShownFileName(name) + std::string(" не записан"_cp);
+    ThrowRunError(kPathNotFound, where, std::move(text));
+  }
   ThrowRunError(code, where, WriteFailure(error, name));
 }
 

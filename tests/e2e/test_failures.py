@@ -86,6 +86,17 @@ def test_read_only_folder_is_said_before_anything_is_typed(s):
     assert s.read_file("Dannie.txt") == GAME
 
 
+def test_working_folder_removed_is_said_to_be_gone(s):
+    wait_menu(s)
+    os.rmdir(s.cwd)
+    open_item(s, 0, 0, " Ввод данных для вычисления")
+    expect_box(s, "Ошибка выполнения 3 (TextWriter)",
+               "Рабочая папка удалена: Dannie.txt не записан")
+    s.wait_for(" Выберите нужный пункт меню", x=1, y=24)
+    leave_restored(s)
+    os.mkdir(s.cwd)
+
+
 @session(tmpfs={"size": "64k"}, files={"dannie.txt": GAME, "2x2.txt": EARLIER})
 def test_full_disk_keeps_the_earlier_result(s):
     fd = os.open(s.path("filler"), os.O_WRONLY | os.O_CREAT, 0o644)

@@ -11,11 +11,13 @@
 #include "rt/cp866.h"
 #include "rt/run_error.h"
 #include "tests/reports/print_test_support.h"
+#include "tests/support/error_code.h"
 
 namespace matgame {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ErrorReasonOf;
 using testing::FileOf;
 using testing::ReadBytes;
 using testing::WriteBytes;
@@ -141,12 +143,20 @@ TEST_F(TitlePageTest, ShortTemplateGivesJustItsLines) {
   EXPECT_EQ(ReadBytes("short.txt"), FileOf(expected));
 }
 
-TEST_F(TitlePageTest, EmptyTemplateGivesEmptyPage) {
-  WriteBytes("tit.txt", "");
-  Answer("empty.txt", "S", "G");
+TEST_F(TitlePageTest, EmptyTemplateIsRefusedAndNoPageIsMade) {
+  // Empty, or ended by Ctrl+Z at its first byte.
+  for (const char* empty : {"", "\x1a\r\nline 1\r\n"}) {
+    WriteBytes("tit.txt", empty);
+    Answer("empty.txt", "S", "G", "");
+    EXPECT_EQ(ErrorReasonOf([&] { MakeTitlePage(console); }),
+              "Шаблон титульного листа tit.txt пуст: титульный лист не создан");
+    EXPECT_EQ(FilesHere(), (std::set<std::string>{"tit.txt"}));
+  }
+  // One empty line is a template.
+  WriteBytes("tit.txt", "\r\n");
+  Answer("one.txt", "S", "G");
   MakeTitlePage(console);
-  EXPECT_TRUE(fs::exists("empty.txt"));
-  EXPECT_EQ(ReadBytes("empty.txt"), "");
+  EXPECT_EQ(ReadBytes("one.txt"), "\r\n");
 }
 
 struct RefusedName {

@@ -427,5 +427,27 @@ TEST(CheckCanWrite, TrialCreateLeavesNothingAndFindsWhatStandsInTheWay) {
   EXPECT_EQ(FolderEntries(), Strings{"DANNIE.TXT"});
 }
 
+// The working folder removed while the program is in it: every write says
+// that the folder is gone, not that access is denied, with or without
+// O_TMPFILE.
+TEST(CheckCanWrite, AWorkingFolderRemovedIsSaidToBeGone) {
+  for (bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named temporaries" : "unnamed files");
+    TextWriter::UseNamedTemporariesForTesting(named);
+    TempDir dir;
+    fs::remove(dir.path());
+    EXPECT_EQ(ErrorReasonOf([] { CheckCanWrite(); }), "Рабочая папка удалена");
+    EXPECT_EQ(ErrorCodeOf([] { CheckCanWrite(); }), 3);
+    EXPECT_EQ(ErrorReasonOf([] {
+                TextWriter out("Dannie.txt");
+                out.WriteLine("1");
+                out.Commit();
+              }),
+              "Рабочая папка удалена: Dannie.txt не записан");
+    fs::create_directory(dir.path());  // for TempDir to remove
+  }
+  TextWriter::UseNamedTemporariesForTesting(false);
+}
+
 }  // namespace
 }  // namespace matgame
