@@ -129,9 +129,10 @@ std::span<const Subcommand> MainSubcommands() {
        "  --method M          analytic (2x2.txt), iterative (iter.txt or\n"
        "                      iter_toc.txt), simplex (simpl.txt) or graphical\n"
        "                      (graf.txt, 2 x n and m x 2 games)\n"
-       "  --iterations N      fictitious play of N steps, 1 to 32767\n"
-       "  --accuracy E        fictitious play until the bounds are E apart\n"
-       "                      (0.01 or 0,01); one of the two is needed\n",
+       "  --iterations N      fictitious play of N steps, 1 to 999\n"
+       "  --accuracy E        fictitious play until the bounds are E apart,\n"
+       "                      above 0 and below 10 (0.01 or 0,01), at most\n"
+       "                      999 steps; one of the two is needed\n",
        "Решает игру из файла FILE (в формате Dannie.txt) точно, в дробях:\n"
        "нижняя и верхняя цены, седловые точки, цена игры и оптимальные "
        "стратегии\n"
@@ -142,9 +143,10 @@ std::span<const Subcommand> MainSubcommands() {
        "                      iter_toc.txt), simplex (simpl.txt) или "
        "graphical\n"
        "                      (graf.txt, игры 2 x n и m x 2)\n"
-       "  --iterations N      итеративный метод, N итераций, от 1 до 32767\n"
-       "  --accuracy E        итеративный метод до точности E (0.01 или\n"
-       "                      0,01); нужен один из этих двух ключей\n"},
+       "  --iterations N      итеративный метод, N итераций, от 1 до 999\n"
+       "  --accuracy E        итеративный метод до точности E, больше 0 и\n"
+       "                      меньше 10 (0.01 или 0,01), не больше 999\n"
+       "                      итераций; нужен один из этих двух ключей\n"},
       {"check", "check [DIR...] [--csv]",
        "check the result files of folders against the exact solution",
        "проверить файлы результатов папок по точному решению", RunCheckCommand,

@@ -194,10 +194,10 @@ std::optional<int> ParseSolveOptions(std::span<const std::string_view> args,
     } else if (IsOption(arg, "--iterations")) {
       const auto value = OptionValue(args, i, "--iterations");
       long long count = 0;
-      // The counts of fictitious play are 16-bit whole numbers.
-      if (!value || !ParseInteger(*value, count) || count < 1 || count > 32767)
-        return usage({"the number of iterations must be 1 to 32767",
-                      "число итераций должно быть от 1 до 32767"},
+      // The range of the menu's field.
+      if (!value || !ParseInteger(*value, count) || !IsIterationCount(count))
+        return usage({"the number of iterations must be 1 to 999",
+                      "число итераций должно быть от 1 до 999"},
                      value.value_or(""));
       options.iterations = static_cast<int>(count);
     } else if (IsOption(arg, "--accuracy")) {
@@ -206,9 +206,9 @@ std::optional<int> ParseSolveOptions(std::span<const std::string_view> args,
       // The decimal comma, as the menu's field takes it.
       std::string number(value.value_or(""));
       std::replace(number.begin(), number.end(), ',', '.');
-      if (!value || !ParseReal(number, accuracy) || !(accuracy < 10))
-        return usage({"the accuracy must be a number below 10",
-                      "точность должна быть числом меньше 10"},
+      if (!value || !ParseReal(number, accuracy) || !IsAccuracy(accuracy))
+        return usage({"the accuracy must be a number above 0 and below 10",
+                      "точность должна быть числом больше 0 и меньше 10"},
                      value.value_or(""));
       options.accuracy = accuracy;
     } else if (arg.starts_with("-") && arg != "-") {

@@ -24,6 +24,19 @@ std::string_view IterativeResultFile(IterationMode mode);
 // ByAccuracy never runs more iterations than this.
 inline constexpr int kMaxAccuracyIterations = 999;
 
+// What a user may ask for, in the menu's fields and on the command line
+// alike: a count of 1 to 999 iterations (the field holds three digits), an
+// accuracy above 0 (the bounds never meet closer than that: 999 iterations
+// would end with the accuracy unreached) and below 10 (no iteration would
+// run, and the bounds would divide by zero).
+inline constexpr int kMaxIterationCount = 999;
+constexpr bool IsIterationCount(long long count) {
+  return count >= 1 && count <= kMaxIterationCount;
+}
+constexpr bool IsAccuracy(long double accuracy) {
+  return accuracy > 0 && accuracy < 10;
+}
+
 // The state after the last iteration. Indices run from 1; the sums, bounds
 // and frequencies are stored as 48-bit reals, the spread in extended
 // precision.

@@ -25,8 +25,8 @@ IterationMode AskMode(Console& console) {
              : IterationMode::ByCount;
 }
 
-// A count of 0 or less or an accuracy of 10 or more would run no iteration,
-// and the bounds would divide by zero: the entry refuses it.
+// A count or an accuracy that IsIterationCount or IsAccuracy refuses: the
+// entry says why and asks again.
 void RefuseEntry(Console& console, int column, std::string_view message) {
   ShowMessageBox(console, {15, 9, 60, 11},
                  {{column, 1, message}, {12, 3, kPressAnyKey}});
@@ -48,7 +48,7 @@ std::optional<int> EnterCount(Console& console) {
       count = 0;
       if (!EditInteger(console, field, count))
         return false;
-      if (count > 0)
+      if (IsIterationCount(count))
         return true;
       RefuseEntry(console, 5, "Число итераций должно быть больше 0..."_cp);
     }
@@ -64,9 +64,12 @@ std::optional<long double> EnterAccuracy(Console& console) {
       ClearWorkArea(console);
       if (!EditReal(console, field, accuracy, 4))
         return false;
-      if (accuracy < 10)
+      if (IsAccuracy(accuracy))
         return true;
-      RefuseEntry(console, 7, "Точность должна быть меньше 10..."_cp);
+      if (accuracy <= 0)
+        RefuseEntry(console, 8, "Точность должна быть больше 0..."_cp);
+      else
+        RefuseEntry(console, 7, "Точность должна быть меньше 10..."_cp);
     }
   });
   return kept ? std::optional<long double>(accuracy) : std::nullopt;

@@ -142,6 +142,13 @@ class TeacherCommandsTest(unittest.TestCase):
                       "--iterations", "0"],
                      ["solve", "Dannie.txt", "--method=iterative",
                       "--accuracy=10"],
+                     # The menu's ranges: 1 to 999, above 0 and below 10.
+                     ["solve", "Dannie.txt", "--method", "iterative",
+                      "--iterations", "1000"],
+                     ["solve", "Dannie.txt", "--method", "iterative",
+                      "--accuracy", "0"],
+                     ["solve", "Dannie.txt", "--method", "iterative",
+                      "--accuracy=-0,01"],
                      ["solve", "Dannie.txt", "other.txt"],
                      ["check", "--all"], ["check", ".", "--csv", "-x"]):
             code, out, err = run(*args, cwd=folder)

@@ -60,5 +60,36 @@ def test_analytic_on_a_saddle_point(s):
                for line in report.splitlines()), report
 
 
+MIXED = b" 0  2  0  2 \r\n    3.000    -1.000 \r\n   -2.000     1.000 \r\n"
+
+
+@session(files={"Dannie.txt": MIXED})
+def test_accuracy_of_zero_is_refused(s):
+    open_method(s, 1)
+    s.wait_for("Известна ли вам точность расчета ?(Y/N)", x=20, y=7)
+    s.type("y")
+    s.wait_for("Введите точность расчета       : ", x=11, y=6)
+    s.type("0")
+    s.keys("Enter")
+    s.wait_for("Точность должна быть больше 0...", x=22, y=9)
+    s.keys("Space")
+    s.wait_for("Введите точность расчета       : ", x=11, y=6)
+    s.escape()
+    s.wait_for(CLOSING, x=14, y=22)
+    s.keys("Space")
+    leave_program(s, METHOD_HELP)
+    assert not os.path.exists(s.path("iter_toc.txt"))
+    # The command line has the same ranges.
+    for option in (["--accuracy", "0"], ["--iterations", "1000"]):
+        done = run_command(s, "solve", "Dannie.txt", "--method", "iterative",
+                           *option)
+        assert (done.returncode, done.stdout) == (2, b""), option
+        assert (b"above 0 and below 10" in done.stderr
+                or b"1 to 999" in done.stderr), done.stderr
+    done = run_command(s, "solve", "Dannie.txt", "--method", "iterative",
+                       "--iterations", "999")
+    assert done.returncode == 0, done.stderr
+
+
 if __name__ == "__main__":
     sys.exit(main(globals()))

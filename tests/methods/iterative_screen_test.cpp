@@ -195,6 +195,9 @@ TEST_F(IterativeScreenTest, RefusesValuesThatRunNoIteration) {
       {"n", "-2\r", 19, "Число итераций должно быть больше 0..."},
       {"y", "10\r", 21, "Точность должна быть меньше 10..."},
       {"y", "25\r", 21, "Точность должна быть меньше 10..."},
+      // Never reached: 999 iterations would end with the accuracy unmet.
+      {"y", "0\r", 22, "Точность должна быть больше 0..."},
+      {"y", "-0,5\r", 22, "Точность должна быть больше 0..."},
   };
   WriteBytes("dannie.txt", kSmallFile);
   for (const RefusalCase& c : cases) {
