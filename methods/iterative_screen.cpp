@@ -111,6 +111,8 @@ void SolveIterative(Console& console) {
       solution = IterateByAccuracy(*game, *accuracy);
   }
 
+  // The entry's keys are no longer the ones that act.
+  ShowStatusLine(console, kStatusBackground, kStatusColor, {});
   // Left with Esc, the earlier result file stays as it was.
   if (solution) {
     ClearWorkArea(console);

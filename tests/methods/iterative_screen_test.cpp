@@ -89,10 +89,10 @@ TEST_F(IterativeScreenTest, ByCountRunsShowsAndWrites) {
   EXPECT_EQ(WorkLine(backend, 15), "               Стратегия Y2=0.667");
   EXPECT_EQ(Shown(14, 22, 51),
             "Программа завершила работу.Нажмите любую клавишу...");
-  // The confirmation status line stays until the end.
-  EXPECT_EQ(WorkLine(backend, 25),
-            "<Y> - Запомнить          <N> - Повторить ввод                     "
-            "Выход Esc..");
+  // The result screen's status line is blank: the entry's keys no longer
+  // act.
+  EXPECT_EQ(WorkLine(backend, 25), "");
+  EXPECT_EQ(ShownAttrs(2, 25, 1), "74");
   // Two confirmations and the closing box.
   EXPECT_EQ(backend.tones().size(), 3u);
 
