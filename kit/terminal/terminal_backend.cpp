@@ -16,11 +16,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kit/key_decoder.h"
 #include "kit/screen_diff.h"
+#include "kit/terminal/terminal_output.h"
 #include "kit/terminal/terminal_writer.h"
 #include "kit/terminal/terminfo.h"
 #include "rt/text_file.h"
@@ -38,11 +41,8 @@ volatile std::sig_atomic_t g_active = 0;
 bool g_in_use = false;
 termios g_saved_modes{};
 termios g_program_modes{};
-constexpr std::size_t kSequenceRoom = 512;
-char g_leave[kSequenceRoom];
-std::size_t g_leave_size = 0;
-char g_enter[kSequenceRoom];
-std::size_t g_enter_size = 0;
+SequenceStore g_leave;
+SequenceStore g_enter;
 // Written by the handlers of SIGWINCH and SIGCONT, read by the key loop.
 int g_wake_read = -1;
 int g_wake_write = -1;
@@ -52,24 +52,31 @@ volatile std::sig_atomic_t g_continued = 0;
 constexpr std::array<int, 5> kFatalSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
                                               SIGABRT};
 
-void WriteAll(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(STDOUT_FILENO, data, size);
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN)
-        continue;
-      return;  // the terminal has gone: nothing to show anything on
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
+// The runs in their order, those of `row` moved to the end (in their own
+// order). Two passes instead of std::stable_partition, whose temporary
+// buffer newer compilers warn about.
+std::vector<CellRun> CursorRowLast(std::vector<CellRun> runs, int row) {
+  std::vector<CellRun> ordered;
+  ordered.reserve(runs.size());
+  for (const bool last : {false, true})
+    for (CellRun& run : runs)
+      if ((run.row == row) == last)
+        ordered.push_back(std::move(run));
+  return ordered;
 }
 
-void Store(const std::string& bytes,
-           char (&room)[kSequenceRoom],
-           std::size_t& size) {
-  size = std::min(bytes.size(), kSequenceRoom);
-  std::memcpy(room, bytes.data(), size);
+// For the signal handlers and the way out: a terminal that has gone has
+// nothing to show anything on.
+void WriteQuietly(const SequenceStore& sequence) {
+  (void)WriteAllTo(STDOUT_FILENO, sequence.data(), sequence.size());
+}
+
+// For the program's own output: a terminal that cannot be written any more
+// ends the session with a message, rather than drawing into nothing.
+void WriteOut(std::string_view bytes) {
+  if (const int error = WriteAllTo(STDOUT_FILENO, bytes.data(), bytes.size()))
+    throw TerminalSetupError(std::string("The terminal cannot be written: ") +
+                             std::strerror(error) + ".");
 }
 
 void Wake() {
@@ -121,7 +128,7 @@ extern "C" void OnSuspend(int) {
   InstallHandler(SIGTSTP, OnSuspend, false);
   if (active) {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &g_program_modes);
-    WriteAll(g_enter, g_enter_size);
+    WriteQuietly(g_enter);
     g_active = 1;
     g_continued = 1;
     Wake();
@@ -225,10 +232,13 @@ void TerminalBackend::State::StoreLeaveSequence() {
   const std::string leave =
       terminfo.reset_look + terminfo.cursor_to(rows - 1, 0) +
       terminfo.show_cursor + terminfo.keypad_off + terminfo.leave_screen;
-  const std::sig_atomic_t was_active = g_active;
-  g_active = 0;  // not read half-written by a handler
-  Store(leave, g_leave, g_leave_size);
-  g_active = was_active;
+  // Not read half-written by a handler; active again also when Set refuses.
+  struct Reactivate {
+    std::sig_atomic_t was_active;
+    ~Reactivate() { g_active = was_active; }
+  } reactivate{g_active};
+  g_active = 0;
+  g_leave.Set(leave);
 }
 
 // Once, at start: xterm, VTE terminals and others honour the request, the
@@ -237,7 +247,7 @@ void TerminalBackend::State::AskToGrow() {
   const std::string request =
       "\033[8;" + std::to_string(std::max(rows, Screen::kHeight)) + ";" +
       std::to_string(std::max(columns, Screen::kWidth)) + "t";
-  WriteAll(request.data(), request.size());
+  WriteOut(request);
   constexpr int kWaitMs = 500;
   constexpr int kStepMs = 20;
   for (int waited = 0; waited < kWaitMs && TooSmall(); waited += kStepMs) {
@@ -291,15 +301,13 @@ void TerminalBackend::State::Flush() {
     // The cursor's row last: the colours left in force are those of the
     // field where typing goes on, so the next key needs no colour change.
     if (cursor_visible)
-      std::stable_partition(runs.begin(), runs.end(), [&](const CellRun& r) {
-        return r.row != cursor_y - 1;
-      });
+      runs = CursorRowLast(std::move(runs), cursor_y - 1);
     writer.Write(runs, wanted, out);
     shown = wanted;
     shown_valid = true;
     writer.PlaceCursor(cursor_y - 1, cursor_x - 1, cursor_visible, out);
   }
-  WriteAll(out.data(), out.size());
+  WriteOut(out);
 }
 
 void TerminalBackend::State::Redraw() {
@@ -406,10 +414,10 @@ TerminalBackend::TerminalBackend() {
   g_program_modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
   g_program_modes.c_cc[VMIN] = 1;
   g_program_modes.c_cc[VTIME] = 0;
-  Store(s.terminfo.enter_screen + s.terminfo.keypad_on, g_enter, g_enter_size);
+  g_enter.Set(s.terminfo.enter_screen + s.terminfo.keypad_on);
 
-  g_in_use = true;
   s.ReadSize();  // also stores the way back
+  g_in_use = true;
   g_active = 1;
   static bool at_exit_registered = false;
   if (!at_exit_registered) {
@@ -422,7 +430,7 @@ TerminalBackend::TerminalBackend() {
   InstallHandler(SIGWINCH, OnResize, false);
   InstallHandler(SIGTSTP, OnSuspend, false);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &g_program_modes);
-  WriteAll(g_enter, g_enter_size);
+  WriteOut(std::string_view(g_enter.data(), g_enter.size()));
   if (s.TooSmall())
     s.AskToGrow();
 }
@@ -496,7 +504,7 @@ void TerminalBackend::Tone(int hz, int ms) {
     return;
   const std::string& bell =
       s.terminfo.ring.empty() ? std::string("\a") : s.terminfo.ring;
-  WriteAll(bell.data(), bell.size());
+  WriteOut(bell);
   if (keys_waiting) {
     s.rang_ahead = true;
     return;
@@ -531,7 +539,7 @@ void TerminalBackend::Pause(int ms) {
 void RestoreTerminal() {
   if (g_active) {
     g_active = 0;
-    WriteAll(g_leave, g_leave_size);
+    WriteQuietly(g_leave);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_modes);
   }
 }
