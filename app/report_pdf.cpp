@@ -6,8 +6,15 @@
 #include <vector>
 
 #include "app/in_folder.h"
+#include "data/game_file.h"
 #include "data/game_matrix.h"
 #include "kit/pdf/pdf_report.h"
+#include "methods/exact_solution.h"
+#include "methods/graphical.h"
+#include "methods/graphical_report.h"
+#include "methods/iterative.h"
+#include "methods/report_figures.h"
+#include "methods/result_readers.h"
 #include "reports/report_assembly.h"
 #include "rt/cp866.h"
 #include "rt/run_error.h"
@@ -36,6 +43,95 @@ void RefuseToReplaceOther(const std::string& target) {
     ThrowRunError(
         kFileAccessDenied, std::string(kWhere),
         Utf8ToCp866(found) + std::string(" - не PDF, файл не заменен"_cp));
+}
+
+// The menu's iterations stop at this many; a file claiming more is no
+// file the program wrote.
+constexpr int kMostIterations = 32767;
+
+// A game of the folder's data files, as the methods read it, with its exact
+// value where the file has one.
+struct FolderGame {
+  GameMatrix game;
+  std::optional<long double> value;
+};
+
+std::vector<FolderGame> FolderGames(HeaderNumbers header) {
+  std::vector<FolderGame> games;
+  for (std::string_view name : {kMatrixGameReadName, kFormulaGameFile}) {
+    std::optional<TextReader> reader = TextReader::Open(name, kGameFileLimit);
+    if (!reader)
+      continue;
+    try {
+      TextReader exact_reader = *reader;
+      const GameFileResult read = ReadGameText(*reader, header);
+      if (read.status != GameFileStatus::kOk)
+        continue;
+      FolderGame game{read.game, std::nullopt};
+      ExactGame exact;
+      if (ReadExactGame(exact_reader, exact) == ExactGameStatus::kOk) {
+        const ExactSolution solution = SolveExactly(exact);
+        if (solution.solvable)
+          game.value = static_cast<long double>(solution.value.get_d());
+      }
+      games.push_back(game);
+    } catch (const RunError&) {
+      // A data file that does not read is no source of a picture.
+    }
+  }
+  return games;
+}
+
+// The picture of graf.txt: of the data file whose solution writes it as
+// it stands.
+std::optional<Figure> GraphicalPicture(const std::vector<std::string>& lines) {
+  for (const FolderGame& candidate : FolderGames(HeaderNumbers::kReals)) {
+    const GraphicalSolution s = SolveGameGraphically(candidate.game);
+    if ((s.kind == GraphicalCase::kTwoRows ||
+         s.kind == GraphicalCase::kTwoColumns) &&
+        GraphicalFileLines(s) == lines)
+      return GraphicalFigure(s);
+  }
+  return std::nullopt;
+}
+
+// The picture of iter.txt or iter_toc.txt: the game whose play of the
+// file's count of iterations writes it as it stands, played again.
+std::optional<Figure> IterativePicture(const std::vector<std::string>& lines,
+                                       IterationMode mode) {
+  const StatedSolution stated = ReadIterative(lines);
+  const int count = stated.iterations;
+  if (!stated.has_result || count < 1 || count > kMostIterations)
+    return std::nullopt;
+  for (const FolderGame& candidate :
+       FolderGames(HeaderNumbers::kWholeFirstAndThird)) {
+    IterativeSolution s = IterateByCount(candidate.game, count);
+    s.mode = mode;
+    if (mode == IterationMode::ByAccuracy)
+      s.spread = s.upper_bound - s.lower_bound;
+    std::vector<std::string> written = IterativeHeadLines(candidate.game, mode);
+    for (std::string& line : IterativeResultLines(s))
+      written.push_back(std::move(line));
+    if (written != lines)
+      continue;
+    return IterativeFigure(IterativeBoundsHistory(candidate.game, count),
+                           candidate.value);
+  }
+  return std::nullopt;
+}
+
+void AddPictures(ReportDocument& document) {
+  for (ReportSection& section : document.sections) {
+    std::optional<Figure> figure;
+    if (section.file == kGraphicalResultFile)
+      figure = GraphicalPicture(section.lines);
+    else if (section.file == kIterationsResultFile)
+      figure = IterativePicture(section.lines, IterationMode::ByCount);
+    else if (section.file == kAccuracyResultFile)
+      figure = IterativePicture(section.lines, IterationMode::ByAccuracy);
+    if (figure)
+      section.figures.push_back(std::move(*figure));
+  }
 }
 
 struct ReportOptions {
@@ -89,7 +185,8 @@ std::filesystem::path WriteReportPdf(std::string_view student,
                                      std::string_view group,
                                      const std::filesystem::path& file) {
   const ReportInputs inputs = ReadReportInputs();
-  const ReportDocument document = AssembleReport(inputs, student, group);
+  ReportDocument document = AssembleReport(inputs, student, group);
+  AddPictures(document);
   const std::string target = file.string();
   RefuseToReplaceOther(target);
   const std::string bytes =

@@ -288,6 +288,23 @@ IterativeSolution IterateByCount(const GameMatrix& game, int count) {
   return s;
 }
 
+std::vector<IterationBounds> IterativeBoundsHistory(const GameMatrix& game,
+                                                    int count) {
+  int unit = 0;
+  IterativeSolution s = StartFrom(game, IterationMode::ByCount, count, unit);
+  std::vector<IterationBounds> history;
+  history.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  Play(
+      s, unit,
+      [&s, &history, count] {
+        if (s.iterations > 0)
+          history.push_back({s.lower_bound, s.upper_bound});
+        return s.iterations < count;
+      },
+      true);
+  return history;
+}
+
 IterativeSolution IterateByAccuracy(const GameMatrix& game,
                                     long double accuracy) {
   int unit = 0;

@@ -76,6 +76,16 @@ IterativeSolution IterateByCount(const GameMatrix& game, int count);
 IterativeSolution IterateByAccuracy(const GameMatrix& game,
                                     long double accuracy);
 
+// The bounds after each of `count` iterations, by the same rule and in the
+// same numbers as IterateByCount's last ones: element k - 1 after
+// iteration k.
+struct IterationBounds {
+  long double lower = 0;
+  long double upper = 0;
+};
+std::vector<IterationBounds> IterativeBoundsHistory(const GameMatrix& game,
+                                                    int count);
+
 // Groups 1 to 5 of the mode's result file: title, the matrix. All of the
 // file when the user leaves the entry with Esc.
 std::vector<std::string> IterativeHeadLines(const GameMatrix& game,

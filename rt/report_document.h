@@ -43,6 +43,7 @@ struct FigureLabel {
   FigurePoint at;
   std::string text;
   LabelAnchor anchor = LabelAnchor::kCentre;
+  bool backed = false;  // on a white ground, over the lines it crosses
 };
 
 struct Figure {

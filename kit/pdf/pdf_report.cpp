@@ -321,6 +321,12 @@ void PdfPages::Figure(const matgame::Figure& figure) {
       x -= w / 2;
     else if (label.anchor == LabelAnchor::kRight)
       x -= w;
+    if (label.backed) {
+      cairo_set_source_rgb(cr_, 1, 1, 1);
+      cairo_rectangle(cr_, x - 1.5, p.y - kLabelSize * 0.6, w + 3,
+                      kLabelSize * 1.2);
+      cairo_fill(cr_);
+    }
     Text(label.text, kLabelSize, false, x, p.y + kLabelSize * 0.35);
   }
   y_ = top + height;

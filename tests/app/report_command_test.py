@@ -63,6 +63,32 @@ def page_texts(pdf):
             for page in text.split("\f")]
 
 
+def svg_strokes(pdf, page, width):
+    """The `d` of every path of the page drawn with a pen of `width`."""
+    svg = subprocess.run(["pdftocairo", "-svg", "-f", str(page), "-l",
+                          str(page), pdf, "-"], check=True,
+                         capture_output=True, timeout=60).stdout.decode()
+    return re.findall(r'<path style="fill:none;stroke-width:' +
+                      re.escape(width) + r';[^"]*" d="([^"]*)"', svg)
+
+
+def gray_page(pdf, page):
+    """The top of the page, where the picture stands, at 30 dpi in grey:
+    (width, height, pixels)."""
+    pgm = subprocess.run(["pdftoppm", "-gray", "-r", "30", "-x", "0", "-y",
+                          "0", "-W", "248", "-H", "160", "-f", str(page),
+                          "-l", str(page), pdf], check=True,
+                         capture_output=True, timeout=60).stdout
+    return parse_pgm(pgm)
+
+
+def parse_pgm(data):
+    fields = data.split(maxsplit=4)
+    assert fields[0] == b"P5", fields[0]
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, fields[4][:width * height]
+
+
 def file_lines(path):
     with open(path, "rb") as f:
         text = f.read().decode("cp866")
@@ -148,6 +174,57 @@ class ReportCommandTest(unittest.TestCase):
             self.assertEqual(page[-1], str(number))
         self.assertNotIn("(2x2.txt)", " ".join(text))
         self.assertNotIn("(sokr.txt)", " ".join(text))
+
+        # The pictures: the graphical method's after graf.txt, the bounds'
+        # after each iterative file.
+        graphical = [i for i, p in enumerate(pages)
+                     if "Прямые столбцов, нижняя огибающая и ее максимум" in p]
+        self.assertEqual(len(graphical), 1)
+        self.assertGreaterEqual(graphical[0], headings[3])
+        bounds = [i for i, p in enumerate(pages)
+                  if "Нижняя и верхняя границы цены игры по итерациям k" in p]
+        self.assertEqual(len(bounds), 2)
+        self.assertTrue(headings[0] <= bounds[0] < headings[1] <= bounds[1]
+                        < headings[2])
+        page = graphical[0] + 1
+        self.assertEqual(len(svg_strokes(pdf, page, "0.9")), 4, "the lines")
+        envelope = svg_strokes(pdf, page, "2.2")
+        self.assertEqual(len(envelope), 1)
+        self.assertEqual(len(re.findall(r"[ML] ", envelope[0])), 4,
+                         "the envelope's four vertices")
+        self.assertEqual(len(svg_strokes(pdf, bounds[0] + 1, "1.4")), 1,
+                         "the lower bound")
+        self.assertRendersLikeGolden(pdf, page, "graphical_page.pgm")
+
+    def assertRendersLikeGolden(self, pdf, page, name):
+        """The page's picture against its golden image: the same size, and
+        at most 0.25 % of the pixels far from the golden's (a line of the
+        picture left out is more)."""
+        width, height, pixels = gray_page(pdf, page)
+        path = os.path.join(GOLDEN, name)
+        if os.environ.get("MATGAME_UPDATE_GOLDEN"):
+            os.makedirs(GOLDEN, exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(b"P5\n%d %d\n255\n" % (width, height) + pixels)
+        with open(path, "rb") as f:
+            golden = parse_pgm(f.read())
+        self.assertEqual((width, height), golden[:2])
+        far = sum(1 for a, b in zip(pixels, golden[2]) if abs(a - b) > 64)
+        self.assertLessEqual(far, width * height // 400,
+                             f"{far} pixels differ from {name}")
+
+    def test_a_picture_only_of_the_game_the_file_was_solved_for(self):
+        folder = self.folder("changed", GAME_2X4)
+        self.solve(folder, ["graphical"], ["iterative", "--iterations", "9"])
+        with open(os.path.join(folder, "Dannie.txt"), "wb") as f:
+            f.write(GAME_2X4.replace("6.000", "7.000").encode("ascii"))
+        self.report(folder)
+        text = " ".join(l for p in page_texts(
+            os.path.join(folder, "otchet.pdf")) for l in p)
+        self.assertIn("(graf.txt)", text)
+        self.assertIn("(iter.txt)", text)
+        self.assertNotIn("Прямые столбцов", text)
+        self.assertNotIn("Нижняя и верхняя границы", text)
 
     def test_a_wide_protocol_keeps_its_lines_whole_on_landscape_pages(self):
         rows = []
