@@ -52,6 +52,23 @@ fuzzers=$(find tests/fuzz -name '*_fuzz.cpp' -exec basename {} .cpp \; | sort)
 # shellcheck disable=SC2086
 cmake --build build-fuzz --target $fuzzers -j "$jobs" >build-fuzz/build.log 2>&1 ||
   { tail -40 build-fuzz/build.log; exit 1; }
+# The README's command for one target, as a user types it in the clone (its
+# corpus a relative path), for the targets that work in a folder of their
+# own: each must run its whole time. Without -jobs, so that no log of a job
+# is left in the clone.
+readme=$(grep -o 'build-fuzz/tests/fuzz/solvers_fuzz [^`]*' README.md)
+[ -n "$readme" ] || { echo "README: the one-target fuzz command is gone" >&2; exit 1; }
+for f in solvers_fuzz title_page_fuzz; do
+  mkdir -p "build-fuzz/corpus/$f"
+  # shellcheck disable=SC2046
+  set -- $(echo "$readme" | sed "s/solvers_fuzz/$f/g; s/-max_total_time=[0-9]*/-max_total_time=3/; s/ -jobs=[0-9]*//; s/ -workers=[0-9]*//")
+  if ! "$@" >"build-fuzz/$f-readme.log" 2>&1 ||
+     ! grep -q "^Done [0-9]* runs in [3-9] second" "build-fuzz/$f-readme.log"; then
+    echo "$f: the README's command stopped early:"; tail -20 "build-fuzz/$f-readme.log"
+    exit 1
+  fi
+done
+echo "the README's one-target command runs (solvers_fuzz, title_page_fuzz)"
 echo "fuzzing $(echo $fuzzers | wc -w) targets for ${seconds}s each, $jobs at a time"
 echo $fuzzers | tr ' ' '\n' | xargs -P "$jobs" -I{} "$0" --one {} "$seconds"
 echo "fuzzers passed"

@@ -156,10 +156,14 @@ void Solve(const std::string& bytes,
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  matgame::fuzz::ArtifactsInTheProcessDirectory(argc, argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  static const int entered = fuzz::EnterScratchFolder();
-  (void)entered;
+  const fuzz::InScratchFolder scratch;
   if (size < 1)
     return 0;
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);

@@ -30,11 +30,15 @@ std::size_t CountLines(const std::string& bytes, std::size_t limit) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  matgame::fuzz::ArtifactsInTheProcessDirectory(argc, argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace matgame;
-  static const int entered = fuzz::EnterScratchFolder();
-  (void)entered;
+  const fuzz::InScratchFolder scratch;
   if (size < 2)
     return 0;
   const std::size_t student_length = data[0] % (kStudentNameLength + 1);
