@@ -29,12 +29,8 @@ namespace matgame::fuzz {
 // where the user asked.
 class InScratchFolder {
  public:
-  InScratchFolder() {
-    std::filesystem::current_path(Folder());
-  }
-  ~InScratchFolder() {
-    std::filesystem::current_path(Home());
-  }
+  InScratchFolder() { std::filesystem::current_path(Folder()); }
+  ~InScratchFolder() { std::filesystem::current_path(Home()); }
   InScratchFolder(const InScratchFolder&) = delete;
   InScratchFolder& operator=(const InScratchFolder&) = delete;
 
@@ -48,9 +44,9 @@ class InScratchFolder {
   static const std::filesystem::path& Folder() {
     (void)Home();
     static const std::filesystem::path folder = [] {
-      std::string pattern = (std::filesystem::temp_directory_path() /
-                             "matgame-fuzz-XXXXXX")
-                                .string();
+      std::string pattern =
+          (std::filesystem::temp_directory_path() / "matgame-fuzz-XXXXXX")
+              .string();
       Check(mkdtemp(pattern.data()) != nullptr);
       std::atexit([] {
         std::error_code ignored;
