@@ -94,6 +94,16 @@ BENCHMARK(BM_SimplexAction)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
 
+// The same work with no file at all: the programme and the protocol in
+// memory.
+void BM_SimplexInMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    const SimplexSolution s = SolveGameBySimplex(kGame);
+    benchmark::DoNotOptimize(s.value);
+  }
+}
+BENCHMARK(BM_SimplexInMemory)->Unit(benchmark::kMicrosecond);
+
 // The same programme, maximise y1 + ... + yn subject to A y <= 1, y >= 0,
 // built and solved by GLPK's primal simplex.
 void BM_GlpkSimplex(benchmark::State& state) {

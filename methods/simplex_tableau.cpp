@@ -68,8 +68,13 @@ long double ShiftGame(GameMatrix& g) {
 // 12 x 12 game takes.
 constexpr long double kRelativeTolerance = 0x1p-32L;
 
+// The larger; no cell or size is ever NaN (the library's fmax is a call).
+long double Larger(long double a, long double b) {
+  return b > a ? b : a;
+}
+
 long double SizeOf(const SimplexTableau& t, int row, int column) {
-  return std::fmax(std::fabs(t.cell[row][column]), t.size[row][column]);
+  return Larger(std::fabs(t.cell[row][column]), t.size[row][column]);
 }
 
 }  // namespace
@@ -127,6 +132,9 @@ void Pivot(SimplexTableau& t, int row, int column) {
   // rounding would give it: only the other cells are computed (about half
   // of the pivot row is 0, the other basic columns).
   int nonzero[SimplexTableau::kMaxColumns + 1];
+  // The pivot row's new cells and their sizes, as the other rows read them.
+  long double quotient[SimplexTableau::kMaxColumns + 1];
+  long double quotient_size[SimplexTableau::kMaxColumns + 1];
   int count = 0;
   for (int j = 0; j <= last; ++j) {
     if (t.cell[row][j] == 0)
@@ -134,6 +142,8 @@ void Pivot(SimplexTableau& t, int row, int column) {
     // The row keeps its sizes, in the units of the quotients.
     t.size[row][j] = SizeOf(t, row, j) / std::fabs(p);
     t.cell[row][j] = ToReal48(t.cell[row][j] / p);
+    quotient[count] = t.cell[row][j];
+    quotient_size[count] = SizeOf(t, row, j);
     nonzero[count++] = j;
   }
   for (int i = 1; i <= t.ZRow(); ++i)
@@ -142,11 +152,14 @@ void Pivot(SimplexTableau& t, int row, int column) {
     const long double factor = t.saved[i];
     if (i == row || factor == 0)
       continue;
+    const long double factor_size = std::fabs(factor);
+    long double* const cells = t.cell[i];
+    long double* const sizes = t.size[i];
     for (int k = 0; k < count; ++k) {
       const int j = nonzero[k];
-      t.size[i][j] =
-          std::fmax(SizeOf(t, i, j), std::fabs(factor) * SizeOf(t, row, j));
-      t.cell[i][j] = ToReal48(t.cell[i][j] - factor * t.cell[row][j]);
+      sizes[j] = Larger(Larger(std::fabs(cells[j]), sizes[j]),
+                        factor_size * quotient_size[k]);
+      cells[j] = ToReal48(cells[j] - factor * quotient[k]);
     }
   }
   t.basic[t.basis[row]] = false;
@@ -166,10 +179,7 @@ void PrintTableau(const SimplexTableau& t, std::vector<std::string>& lines) {
   auto cells = [&t](int row, std::string line) {
     line.reserve(line.size() +
                  10 * static_cast<std::size_t>(t.LastColumn() + 1));
-    for (int j = 0; j <= t.LastColumn(); ++j) {
-      line += "  ";
-      AppendFixed(line, t.cell[row][j], 8, 4);
-    }
+    AppendFixedCells(line, t.cell[row], t.LastColumn() + 1, 2, 8, 4);
     return line;
   };
   for (int i = 1; i <= t.m; ++i)

@@ -267,14 +267,18 @@ char* TakePlaces(char* first, std::uint64_t& n) {
 // comes straight from its exact binary value. The 15 significant digits the
 // rule rounds to first move a value by less than 2^-46 of itself, so they
 // change the result only beside a half unit of the last place; there, and
-// for a result beyond 13 digits, false (the rule's own path then decides).
-bool AppendFixedFromBinary(std::string& out,
-                           long double value,
-                           int width,
-                           int decimals) {
+// for a result beyond 13 digits or more than 16 blanks, nullptr (the rule's
+// own path then decides). Writes `blanks` blanks and the text in `width`
+// just before `end`, which has 40 chars of room before it; returns where
+// they begin. Inline in its callers: the value stays in a register.
+[[gnu::always_inline]] inline char* WriteFixedBefore(char* end,
+                                                     long double value,
+                                                     int blanks,
+                                                     int width,
+                                                     int decimals) {
   const long double magnitude = std::fabs(value);
   if (!(decimals <= 8 && magnitude < 0x1p46L))
-    return false;
+    return nullptr;
   std::uint64_t scaled = 0;
   if (magnitude >= 0x1p-40L) {  // below, far under half of 10^-8
     // A value a double holds (every 48-bit real) is taken apart from the
@@ -296,16 +300,14 @@ bool AppendFixedFromBinary(std::string& out,
     const Uint128 half = one >> 1;
     const Uint128 beside = rest > half ? rest - half : half - rest;
     if (beside <= (product >> 46) + 1)
-      return false;
+      return nullptr;
     scaled = static_cast<std::uint64_t>(product >> split.shift) +
              (rest > half ? 1 : 0);
     if (scaled >= kPow10[13])
-      return false;
+      return nullptr;
   }
-  // The text from the right: the places by pairs, the point, the whole
-  // part (at least one digit), the sign, the blanks.
-  char text[64];
-  char* const end = text + sizeof text;
+  // From the right: the places by pairs, the point, the whole part (at
+  // least one digit), the sign, the blanks.
   char* first = end;
   std::uint64_t n = scaled;
   switch (decimals) {
@@ -349,17 +351,23 @@ bool AppendFixedFromBinary(std::string& out,
   if (value < 0 && scaled != 0)
     *--first = '-';
   const auto shown = static_cast<int>(end - first);
-  if (width > shown) {
-    const int blanks = width - shown;
-    if (blanks <= 16) {
-      std::memcpy(first - 16, "                ", 16);
-      first -= blanks;
-    } else {
-      out.append(static_cast<std::size_t>(blanks), ' ');
-    }
+  const int padding = blanks + (width > shown ? width - shown : 0);
+  if (padding > 16)
+    return nullptr;
+  std::memcpy(first - 16, "                ", 16);
+  return first - padding;
+}
+
+// The rule's path into a string, for what the usual case leaves.
+void AppendFixedOtherwise(std::string& out,
+                          long double value,
+                          int width,
+                          int decimals) {
+  if (!std::isfinite(value)) {
+    out += PadLeft(NonFinite(value), width);
+    return;
   }
-  out.append(first, static_cast<std::size_t>(end - first));
-  return true;
+  AppendFixedByDecimal(out, value, width, decimals);
 }
 
 }  // namespace
@@ -367,13 +375,47 @@ bool AppendFixedFromBinary(std::string& out,
 void AppendFixed(std::string& out, long double value, int width, int decimals) {
   if (decimals < 0)
     decimals = 0;
-  if (AppendFixedFromBinary(out, value, width, decimals))
-    return;
-  if (!std::isfinite(value)) {
-    out += PadLeft(NonFinite(value), width);
+  char text[64];
+  char* const end = text + sizeof text;
+  if (const char* first = WriteFixedBefore(end, value, 0, width, decimals)) {
+    out.append(first, static_cast<std::size_t>(end - first));
     return;
   }
-  AppendFixedByDecimal(out, value, width, decimals);
+  AppendFixedOtherwise(out, value, width, decimals);
+}
+
+void AppendFixedCells(std::string& out,
+                      const long double* values,
+                      int count,
+                      int blanks,
+                      int width,
+                      int decimals) {
+  if (decimals < 0)
+    decimals = 0;
+  blanks = std::max(blanks, 0);
+  // The cells in one buffer, appended at once; each is made in `cell` and
+  // moved in one fixed-size copy (it is at most 40 chars).
+  char text[1024];
+  char cell[64 + 48] = {};  // 40 before the end, a copy's 48 after it
+  char* const cell_end = cell + 64;
+  char* p = text;
+  for (int k = 0; k < count; ++k) {
+    if (p + 48 > text + sizeof text) {
+      out.append(text, static_cast<std::size_t>(p - text));
+      p = text;
+    }
+    if (const char* first =
+            WriteFixedBefore(cell_end, values[k], blanks, width, decimals)) {
+      std::memcpy(p, first, 48);
+      p += cell_end - first;
+      continue;
+    }
+    out.append(text, static_cast<std::size_t>(p - text));
+    p = text;
+    out.append(static_cast<std::size_t>(blanks), ' ');
+    AppendFixedOtherwise(out, values[k], width, decimals);
+  }
+  out.append(text, static_cast<std::size_t>(p - text));
 }
 
 std::string FormatFixed(long double value, int width, int decimals) {

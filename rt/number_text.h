@@ -16,6 +16,14 @@ namespace matgame {
 std::string FormatFixed(long double value, int width, int decimals);
 // The same text, appended to `out` (the protocol lines are built this way).
 void AppendFixed(std::string& out, long double value, int width, int decimals);
+// A row of table cells: for each of the `count` values, `blanks` blanks and
+// then its FormatFixed(value, width, decimals), appended to `out`.
+void AppendFixedCells(std::string& out,
+                      const long double* values,
+                      int count,
+                      int blanks,
+                      int width,
+                      int decimals);
 // FormatFixed with width 0 and without the zeros (and the point) a fixed
 // form adds at the end: 0.5 with 6 decimals is "0.5", 2 is "2": a number as
 // a person writes it.

@@ -241,6 +241,32 @@ TEST(FormatFixed, AgreesWithTheRuleOnDecimalStrings) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// A row of cells is the blanks and FormatFixed of each, also where a cell
+// leaves the usual path (beside a half unit, too large, not finite, wider
+// than the buffer's cell) and over more cells than one buffer holds.
+TEST(AppendFixedCells, IsEachCellsBlanksAndFixedText) {
+  std::vector<long double> values = DigitInputs();
+  values.resize(400);
+  for (long double x : {0.00005L, 1e30L, -1e300L, 2.675L, -0.0L, 1e13L})
+    values.push_back(x);
+  values.push_back(std::numeric_limits<long double>::quiet_NaN());
+  values.push_back(-std::numeric_limits<long double>::infinity());
+  struct Layout {
+    int blanks, width, decimals;
+  } layouts[] = {{2, 8, 4},  {0, 0, 0},   {1, 5, 3}, {17, 8, 4},
+                 {2, 30, 2}, {16, 24, 8}, {3, 7, 9}};
+  for (const Layout& l : layouts) {
+    std::string want = "|";
+    for (long double x : values)
+      want += std::string(static_cast<std::size_t>(l.blanks), ' ') +
+              FormatFixed(x, l.width, l.decimals);
+    std::string got = "|";
+    AppendFixedCells(got, values.data(), static_cast<int>(values.size()),
+                     l.blanks, l.width, l.decimals);
+    EXPECT_EQ(got, want) << l.blanks << " " << l.width << ":" << l.decimals;
+  }
+}
+
 TEST(FormatFloating, ShowsPrintfsFifteenDigits) {
   int mismatches = 0;
   for (long double x : DigitInputs()) {
