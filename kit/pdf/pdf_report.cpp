@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -43,6 +44,8 @@ constexpr double kFooterBaseline = 10 * kPointsPerMm;
 constexpr double kTextSize = 10;
 // Below this a section goes on landscape pages.
 constexpr double kSmallestPortraitSize = 7;
+// The smallest size a text is set in.
+constexpr double kSmallestSize = 3;
 constexpr double kHeadingSize = 12;
 constexpr double kFooterSize = 9;
 constexpr double kLabelSize = 8;
@@ -388,14 +391,25 @@ void Section(PdfPages& pages, const ReportSection& section) {
       std::min(kTextSize, portrait_width / (pages.Advance(1) * columns));
   const bool landscape = size < kSmallestPortraitSize;
   if (landscape)
-    size = std::min(kTextSize, landscape_width / (pages.Advance(1) * columns));
+    size = std::max(
+        kSmallestSize,
+        std::min(kTextSize, landscape_width / (pages.Advance(1) * columns)));
   pages.NewPage(landscape);
+  // A line too long even at the smallest size (no file of the program's
+  // has one) goes on in the lines below it, nothing of it lost.
+  const auto room = static_cast<std::size_t>(
+      std::max(1.0, std::floor(pages.TextWidth() / pages.Advance(size))));
   if (!section.heading.empty()) {
     pages.Line(section.heading, kHeadingSize, true, kMarginLeft);
     pages.Skip(kHeadingSize * 0.8);
   }
-  for (const std::string& line : section.lines)
-    pages.Line(Trimmed(line), size, false, kMarginLeft);
+  for (const std::string& line : section.lines) {
+    std::string_view rest = Trimmed(line);
+    do {
+      pages.Line(rest.substr(0, room), size, false, kMarginLeft);
+      rest.remove_prefix(std::min(room, rest.size()));
+    } while (!rest.empty());
+  }
   for (const Figure& figure : section.figures)
     pages.Figure(figure);
 }

@@ -29,10 +29,11 @@ A4 = "595.276 x 841.89 pts (A4)"
 A4_LANDSCAPE = "841.89 x 595.276 pts (A4)"
 
 
-def run(*args, cwd):
+def run(*args, cwd, env_more=None):
     env = {k: v for k, v in os.environ.items()
            if k not in ("TERM", "LC_ALL", "LC_MESSAGES", "LANG")}
     env.update(LANG="C.UTF-8", ASAN_OPTIONS="detect_leaks=0")
+    env.update(env_more or {})
     r = subprocess.run([PROGRAM] + list(args), cwd=cwd, env=env,
                        stdin=subprocess.DEVNULL, capture_output=True,
                        timeout=120)
@@ -114,8 +115,8 @@ class ReportCommandTest(unittest.TestCase):
                                cwd=folder)
             self.assertEqual((code, err), (0, ""), method)
 
-    def report(self, folder, *args):
-        code, out, err = run("report", *args, cwd=folder)
+    def report(self, folder, *args, env_more=None):
+        code, out, err = run("report", *args, cwd=folder, env_more=env_more)
         self.assertEqual((code, err), (0, ""), args)
         return out.strip()
 
@@ -256,6 +257,39 @@ class ReportCommandTest(unittest.TestCase):
         self.assertIn(words(wide), text)
         self.assertIn(words(widest), text)
 
+    def test_a_line_too_long_for_any_size_goes_on_below_it_whole(self):
+        folder = self.folder("long")
+        line = "".join("%9d;" % k for k in range(200))  # 2000 columns
+        with open(os.path.join(folder, "simpl.txt"), "wb") as f:
+            f.write(b"head\r\n" + line.encode("ascii") + b"\r\ntail\r\n")
+        self.report(folder)
+        pages = page_texts(os.path.join(folder, "otchet.pdf"))
+        text = "".join("".join(l.split()) for p in pages for l in p)
+        self.assertIn("head" + "".join(line.split()) + "tail", text)
+        # In a size still to be read: its words at least 2.5 points high.
+        bbox = tool("pdftotext", "-bbox", "-f", str(len(pages) - 1), "-l",
+                    str(len(pages) - 1), os.path.join(folder, "otchet.pdf"),
+                    "-")
+        heights = [float(b) - float(a) for a, b in re.findall(
+            r'<word xMin="[^"]*" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)"',
+            bbox)]
+        self.assertGreater(len(heights), 200)
+        self.assertGreaterEqual(min(heights), 2.5)
+
+    def test_the_font_is_found_without_fontconfig_knowing_it(self):
+        folder = self.folder("fonts")
+        config = os.path.join(self.dir, "fonts.conf")
+        with open(config, "w") as f:
+            f.write("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n")
+        self.report(folder, env_more={"FONTCONFIG_FILE": config,
+                                      "XDG_CACHE_HOME": self.dir})
+        fonts = tool("pdffonts", os.path.join(folder, "otchet.pdf"))
+        fonts = [f.split() for f in fonts.split("\n")[2:] if f.strip()]
+        self.assertTrue(fonts)
+        for font in fonts:
+            self.assertIn("DejaVuSansMono", font[0])
+            self.assertEqual(font[-5], "yes")
+
     def test_a_folder_without_result_files_gives_the_title_and_main_part(self):
         folder = self.folder("empty")
         self.report(folder, "--student", "Петров П.П.")
@@ -285,6 +319,12 @@ class ReportCommandTest(unittest.TestCase):
         with open(os.path.join(folder, "notes.txt"), "wb") as f:
             f.write(b"my notes\r\n")
         os.mkdir(os.path.join(folder, "iter.txt"))
+        # A report written before: the failures below keep it as it was.
+        before = os.path.join(self.dir, "before.pdf")
+        self.report(self.folder("first"), "-o", before)
+        shutil.copy(before, os.path.join(folder, "otchet.pdf"))
+        with open(before, "rb") as f:
+            earlier = f.read()
         cases = [
             ["--bogus"], ["-o"], ["--student"], [".", "."], ["nosuch"],
             ["-o", ""],
@@ -300,7 +340,9 @@ class ReportCommandTest(unittest.TestCase):
         with open(os.path.join(folder, "notes.txt"), "rb") as f:
             self.assertEqual(f.read(), b"my notes\r\n")
         self.assertEqual(sorted(os.listdir(folder)),
-                         ["Dannie.txt", "iter.txt", "notes.txt"])
+                         ["Dannie.txt", "iter.txt", "notes.txt", "otchet.pdf"])
+        with open(os.path.join(folder, "otchet.pdf"), "rb") as f:
+            self.assertEqual(f.read(), earlier)
 
     def test_help(self):
         code, out, err = run("report", "--help", cwd=self.dir)
