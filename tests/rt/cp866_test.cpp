@@ -15,6 +15,32 @@ std::string AllBytesFrom(int first) {
   return bytes;
 }
 
+// The whole code page as a PC screen shows it, sixteen bytes a row, written
+// out here apart from the program's table: the glyphs of the control codes,
+// ASCII, the Russian letters, the box and block characters and the rest.
+// Byte 0 shows as a blank; byte 0xFF is the no-break space.
+constexpr const char* kReferenceRows[16] = {
+    " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼",      "►◄↕‼¶§▬↨↑↓→←∟↔▲▼", " !\"#$%&'()*+,-./",
+    "0123456789:;<=>?",      "@ABCDEFGHIJKLMNO", "PQRSTUVWXYZ[\\]^_",
+    "`abcdefghijklmno",      "pqrstuvwxyz{|}~⌂", "АБВГДЕЖЗИЙКЛМНОП",
+    "РСТУФХЦЧШЩЪЫЬЭЮЯ",      "абвгдежзийклмноп", "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
+    "└┴┬├─┼╞╟╚╔╩╦╠═╬╧",      "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀", "рстуфхцчшщъыьэюя",
+    "ЁёЄєЇїЎў°∙·√№¤■\u00A0",
+};
+
+TEST(Cp866, EveryByteShowsItsGlyphFromTheReferenceTable) {
+  for (int row = 0; row < 16; ++row) {
+    std::string bytes;
+    for (int b = row * 16; b < row * 16 + 16; ++b)
+      bytes.push_back(static_cast<char>(b));
+    EXPECT_EQ(Cp866ToUtf8(bytes), kReferenceRows[row]) << "row " << row;
+    // And back: every glyph is its byte again (byte 0's blank is 0x20).
+    if (row == 0)
+      bytes[0] = ' ';
+    EXPECT_EQ(Utf8ToCp866(kReferenceRows[row]), bytes) << "row " << row;
+  }
+}
+
 TEST(Cp866, EveryByteButZeroSurvivesTheRoundTrip) {
   const std::string bytes = AllBytesFrom(1);
   EXPECT_EQ(Utf8ToCp866(Cp866ToUtf8(bytes)), bytes);
