@@ -85,13 +85,13 @@ int RunMainProgram(Console& console, const MainMenuTable& table) {
   for (;;) {
     ResetScreen(console);
     menu.Reopen(console, path);
-    std::uint16_t ending_key = 0;
-    const MenuKey key = menu.Run(console, &ending_key);
+    const MenuChoice choice = menu.Run(console);
+    const MenuKey key = choice.key;
     if (key == kExitKey)
       return kExitCode;
     // Esc on the bar chooses the highlighted bar item, but runs no action:
     // the one bar item with an action, the reduction, rewrites a data file.
-    const bool by_esc = (ending_key & 0xFF) == kKeyEsc;
+    const bool by_esc = choice.ByEsc();
     if (auto found = actions.find(key);
         !by_esc && found != actions.end() && *found->second) {
       try {

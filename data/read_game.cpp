@@ -28,6 +28,7 @@ std::optional<GameMatrix> ChooseAndReadGame(Console& console,
   for (;;) {
     if (options.show_opening)
       options.show_opening();
+    // The chooser's items are the sources, in order.
     const auto source =
         static_cast<DataSource>(ChooseDataSource(console, options.esc_leaves));
     if (source != DataSource::FromMatrix && source != DataSource::FromFormula)

@@ -216,93 +216,111 @@ void Menu::MoveOnBar(Console& console, int step) {
   DrawHelp(console, open_.front());
 }
 
-MenuKey Menu::Run(Console& console, std::uint16_t* ending_key) {
-  Screen& screen = console.screen();
-  bool cursor_was_visible = screen.cursor_visible();
-  screen.set_cursor_visible(false);
+namespace {
+
+// Hides the cursor while the menu runs and shows it again as it was, on
+// every way out.
+class HiddenCursor {
+ public:
+  explicit HiddenCursor(Screen& screen)
+      : screen_(screen), was_visible_(screen.cursor_visible()) {
+    screen_.set_cursor_visible(false);
+  }
+  ~HiddenCursor() { screen_.set_cursor_visible(was_visible_); }
+  HiddenCursor(const HiddenCursor&) = delete;
+  HiddenCursor& operator=(const HiddenCursor&) = delete;
+
+ private:
+  Screen& screen_;
+  bool was_visible_;
+};
+
+}  // namespace
+
+Menu::Level& Menu::Current() {
+  return *levels_[static_cast<std::size_t>(open_.back())];
+}
+
+void Menu::Highlight(Console& console, int item) {
+  Current().highlighted = item;
+  DrawItems(console, open_.back());
+  DrawHelp(console, open_.back());
+}
+
+bool Menu::OnExtendedKey(Console& console, std::uint8_t scan) {
+  Level& level = Current();
+  const int n = static_cast<int>(level.items.size());
+  const bool pulled_down = open_.size() > 1;
+  switch (scan) {
+    case kScanLeft:
+    case kScanRight: {
+      const int step = scan == kScanLeft ? -1 : 1;
+      if (level.horizontal()) {
+        Highlight(console, (level.highlighted + step + n) % n);
+      } else if (pulled_down) {
+        MoveOnBar(console, step);
+        Choose(console);  // pulls the next submenu down, if it has one
+      }
+      return false;
+    }
+    case kScanUp:
+    case kScanDown:
+      if (level.horizontal())
+        Choose(console);
+      else
+        Highlight(console,
+                  (level.highlighted + (scan == kScanUp ? -1 : 1) + n) % n);
+      return false;
+    case kScanHome:
+      Highlight(console, 0);
+      return false;
+    case kScanEnd:
+      Highlight(console, n - 1);
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool Menu::OnEsc(Console& console) {
+  if (open_.size() == 1)
+    return true;
+  CloseWindow(console);
+  return false;
+}
+
+bool Menu::OnLetter(Console& console, std::uint8_t ch) {
+  const Level& level = Current();
+  const std::uint8_t wanted = UpCaseCp866(ch);
+  for (std::size_t i = 0; i < level.items.size(); ++i) {
+    const Level::Item& item = level.items[i];
+    const int sel = item.select_position;
+    if (sel >= 1 && sel <= static_cast<int>(item.text.size()) &&
+        UpCaseCp866(static_cast<std::uint8_t>(
+            item.text[static_cast<std::size_t>(sel - 1)])) == wanted) {
+      Highlight(console, static_cast<int>(i));
+      return Choose(console);
+    }
+  }
+  return false;
+}
+
+MenuChoice Menu::Run(Console& console) {
+  const HiddenCursor hidden(console.screen());
   if (open_.empty())
     OpenWindow(console, 0);
-
   for (;;) {
-    int current = open_.back();
-    Level& level = *levels_[static_cast<std::size_t>(current)];
-    int n = static_cast<int>(level.items.size());
-    if (n == 0) {  // nothing to choose from
-      screen.set_cursor_visible(cursor_was_visible);
-      return 0;
-    }
-    bool pulled_down = open_.size() > 1;
-    KeyPress key = console.ReadKeyPress();
-    bool chosen = false;
-
-    auto highlight = [&](int item) {
-      level.highlighted = item;
-      DrawItems(console, current);
-      DrawHelp(console, current);
-    };
-
-    if (key.ch == 0) {
-      switch (key.scan) {
-        case kScanLeft:
-        case kScanRight: {
-          int step = key.scan == kScanLeft ? -1 : 1;
-          if (level.horizontal()) {
-            highlight((level.highlighted + step + n) % n);
-          } else if (pulled_down) {
-            MoveOnBar(console, step);
-            Choose(console);  // pulls the next submenu down, if it has one
-          }
-          break;
-        }
-        case kScanUp:
-        case kScanDown:
-          if (level.horizontal()) {
-            Choose(console);
-          } else {
-            int step = key.scan == kScanUp ? -1 : 1;
-            highlight((level.highlighted + step + n) % n);
-          }
-          break;
-        case kScanHome:
-          highlight(0);
-          break;
-        case kScanEnd:
-          highlight(n - 1);
-          break;
-        default:
-          break;
-      }
-    } else if (key.ch == kKeyEnter) {
-      chosen = Choose(console);
-    } else if (key.ch == kKeyEsc) {
-      if (pulled_down)
-        CloseWindow(console);
-      else
-        chosen = true;
-    } else {
-      std::uint8_t wanted = UpCaseCp866(key.ch);
-      for (int i = 0; i < n; ++i) {
-        const Level::Item& item = level.items[static_cast<std::size_t>(i)];
-        int sel = item.select_position;
-        if (sel >= 1 && sel <= static_cast<int>(item.text.size()) &&
-            UpCaseCp866(static_cast<std::uint8_t>(
-                item.text[static_cast<std::size_t>(sel - 1)])) == wanted) {
-          highlight(i);
-          chosen = Choose(console);
-          break;
-        }
-      }
-    }
-
+    if (Current().items.empty())  // nothing to choose from
+      return {};
+    const KeyPress key = console.ReadKeyPress();
+    const bool chosen = key.ch == 0           ? OnExtendedKey(console, key.scan)
+                        : key.ch == kKeyEnter ? Choose(console)
+                        : key.ch == kKeyEsc   ? OnEsc(console)
+                                              : OnLetter(console, key.ch);
     if (chosen) {
-      if (ending_key)
-        *ending_key = static_cast<std::uint16_t>(key.scan << 8 | key.ch);
-      screen.set_cursor_visible(cursor_was_visible);
-      const Level& final_level =
-          *levels_[static_cast<std::size_t>(open_.back())];
-      return final_level
-          .items[static_cast<std::size_t>(final_level.highlighted)]
-          .key;
+      const Level& level = Current();
+      return {level.items[static_cast<std::size_t>(level.highlighted)].key,
+              key};
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/console.h"
+#include "kit/keys.h"
 #include "kit/screen.h"
 
 namespace matgame {
@@ -27,6 +28,15 @@ struct MenuColors {
 // level keeps its own highlighted item.
 struct MenuPath {
   std::vector<int> levels;
+};
+
+// What ended a menu's run: the chosen item's key (0 for a level without
+// items) and the key that chose it (Enter, Esc on the bar or the letter).
+struct MenuChoice {
+  MenuKey key = 0;
+  KeyPress ending;
+
+  bool ByEsc() const { return ending.ch == kKeyEsc; }
 };
 
 // Upper case by the CP866 letters: Latin and Cyrillic (menu selection).
@@ -61,9 +71,8 @@ class Menu {
   void Finish();
 
   // Shows the menu (the root and whatever is pulled down) and handles keys
-  // until a choice; returns the chosen item's key. `ending_key` gets the key
-  // that ended it (Enter, Esc or the letter) as scan*256+char.
-  MenuKey Run(Console& console, std::uint16_t* ending_key = nullptr);
+  // until a choice.
+  MenuChoice Run(Console& console);
 
   // Records the submenus now pulled down and closes every menu window,
   // restoring what was on the screen under each.
@@ -81,6 +90,13 @@ class Menu {
   // Enter on the highlighted item: pulls a submenu down and returns false,
   // or returns true when the item is a choice.
   bool Choose(Console& console);
+  // The keys of Run, each true when it made the choice.
+  bool OnExtendedKey(Console& console, std::uint8_t scan);
+  bool OnEsc(Console& console);
+  bool OnLetter(Console& console, std::uint8_t ch);
+  // The level whose window is on top, and an item of it highlighted.
+  Level& Current();
+  void Highlight(Console& console, int item);
   void MoveOnBar(Console& console, int step);
 
   std::vector<std::unique_ptr<Level>> levels_;

@@ -24,37 +24,43 @@ constexpr std::string_view kResultsTitle =
 constexpr std::string_view kResultFileTitle =
     "П Е Ч А Т Ь  Р Е З У Л Ь Т А Т О В  В Ы Ч И С Л Е Н И Я. Ф А Й Л:"_cp;
 
+// Where the results chooser and the iterative files' chooser over it lie.
+constexpr Rect kChoosersArea{10, 8, 70, 18};
+
 // The chooser's answer as a result file; nothing when the user leaves.
 std::optional<std::string_view> ChooseResultFile(Console& console) {
   for (;;) {
     switch (ChooseResultsToPrint(console)) {
-      case 1:
+      case PrintChoice::kAnalytic:
         return kAnalyticResultFile;
-      case 2:
+      case PrintChoice::kIterative:
         switch (ChooseIterResults(console)) {
-          case 1:
+          case IterResultsChoice::kByCount:
             return kIterationsResultFile;
-          case 2:
+          case IterResultsChoice::kByAccuracy:
             return kAccuracyResultFile;
+          case IterResultsChoice::kLeave:
           default: {
             // Off with both choosers; the first one is drawn again.
             Screen& screen = console.screen();
             const Rect work = screen.window();
-            screen.SetWindow(10, 8, 70, 18);
+            screen.SetWindow(kChoosersArea.x1, kChoosersArea.y1,
+                             kChoosersArea.x2, kChoosersArea.y2);
             screen.ClearWindow();
             screen.SetWindow(work.x1, work.y1, work.x2, work.y2);
             break;
           }
         }
         break;
-      case 3:
+      case PrintChoice::kSimplex:
         return kSimplexResultFile;
-      case 4:
+      case PrintChoice::kGraphical:
         return kGraphicalResultFile;
-      case 5:
+      case PrintChoice::kReduction:
         return kReductionStepsFile;
-      case 6:
+      case PrintChoice::kCheck:
         return kCheckReportFile;
+      case PrintChoice::kLeave:
       default:
         return std::nullopt;
     }

@@ -405,13 +405,13 @@ void ViewWideTextFile(Console& console, std::string_view name) {
 void ViewIterativeResults(Console& console) {
   for (;;) {
     ShowShortTitleScreen(console);
-    const MenuKey choice = ChooseIterResults(console);
-    if (choice == 1) {
+    const IterResultsChoice choice = ChooseIterResults(console);
+    if (choice == IterResultsChoice::kByCount) {
       ShowTextFile(console, kIterationsResultFile);
-    } else if (choice == 2) {
+    } else if (choice == IterResultsChoice::kByAccuracy) {
       ShowTextFile(console, kAccuracyResultFile);
     } else {
-      break;
+      break;  // kLeave
     }
   }
   LeaveToMenu(console);

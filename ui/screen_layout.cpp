@@ -15,21 +15,27 @@ constexpr int kQuestionToneMs = 80;
 // Below the screen: the choosers show no help line.
 constexpr int kChooserHelpRow = 26;
 
-MenuKey RunChooser(Console& console,
-                   int xl,
-                   int yl,
-                   std::initializer_list<std::string_view> items,
-                   std::uint16_t* ending_key = nullptr) {
+// Where each chooser's frame starts (its top left corner).
+struct ChooserPlace {
+  int column, row;
+};
+constexpr ChooserPlace kDataSourcePlace{22, 8};
+constexpr ChooserPlace kResultsToPrintPlace{11, 8};
+constexpr ChooserPlace kIterResultsPlace{15, 11};
+
+MenuChoice RunChooser(Console& console,
+                      ChooserPlace place,
+                      std::initializer_list<std::string_view> items) {
   Menu menu;
-  menu.OpenLevel(xl, yl, kChooserHelpRow, MenuOrientation::kVertical,
-                 kSystemFrame, kChooserColors);
+  menu.OpenLevel(place.column, place.row, kChooserHelpRow,
+                 MenuOrientation::kVertical, kSystemFrame, kChooserColors);
   int row = 1;
   MenuKey key = 1;
   for (std::string_view text : items)
     menu.AddItem(text, row++, 1, key++, " ");
   menu.CloseLevel();
   menu.Finish();
-  return menu.Run(console, ending_key);
+  return menu.Run(console);
 }
 
 void ClearAndReport(Console& console,
@@ -165,37 +171,40 @@ KeyPress AskInBox(Console& console,
   return console.ReadKeyPress();
 }
 
-MenuKey ChooseDataSource(Console& console) {
+DataSourceChoice ChooseDataSource(Console& console) {
   return ChooseDataSource(console, false);
 }
 
-MenuKey ChooseDataSource(Console& console, bool esc_leaves) {
-  std::uint16_t ending_key = 0;
-  const MenuKey choice = RunChooser(
-      console, 22, 8,
+DataSourceChoice ChooseDataSource(Console& console, bool esc_leaves) {
+  const MenuChoice choice = RunChooser(
+      console, kDataSourcePlace,
       {" Данные введены матрицей      "_cp, " Данные вычислены по формуле  "_cp,
-       " Выход                        "_cp},
-      &ending_key);
-  constexpr MenuKey kLeave = 3;
-  return esc_leaves && (ending_key & 0xFF) == kKeyEsc ? kLeave : choice;
+       " Выход                        "_cp});
+  return esc_leaves && choice.ByEsc()
+             ? DataSourceChoice::kLeave
+             : static_cast<DataSourceChoice>(choice.key);
 }
 
-MenuKey ChooseResultsToPrint(Console& console) {
-  return RunChooser(console, 11, 8,
-                    {" Печать результатов вычисления аналитического метода "_cp,
-                     " Печать результатов вычисления итеративным методом  "_cp,
-                     " Печать результатов вычисления симплекс метода      "_cp,
-                     " Печать результатов решения графическим методом      "_cp,
-                     " Печать шагов сокращения размерности                "_cp,
-                     " Печать результатов проверки решения                "_cp,
-                     " Выход                                             "_cp});
+PrintChoice ChooseResultsToPrint(Console& console) {
+  return static_cast<PrintChoice>(
+      RunChooser(console, kResultsToPrintPlace,
+                 {" Печать результатов вычисления аналитического метода "_cp,
+                  " Печать результатов вычисления итеративным методом  "_cp,
+                  " Печать результатов вычисления симплекс метода      "_cp,
+                  " Печать результатов решения графическим методом      "_cp,
+                  " Печать шагов сокращения размерности                "_cp,
+                  " Печать результатов проверки решения                "_cp,
+                  " Выход                                             "_cp})
+          .key);
 }
 
-MenuKey ChooseIterResults(Console& console) {
-  return RunChooser(console, 15, 11,
-                    {" Результат вычисления с заданным числом итераций "_cp,
-                     " Результат вычисления с заданной точностью       "_cp,
-                     " Выход                                           "_cp});
+IterResultsChoice ChooseIterResults(Console& console) {
+  return static_cast<IterResultsChoice>(
+      RunChooser(console, kIterResultsPlace,
+                 {" Результат вычисления с заданным числом итераций "_cp,
+                  " Результат вычисления с заданной точностью       "_cp,
+                  " Выход                                           "_cp})
+          .key);
 }
 
 void ReportNoDataFile(Console& console) {

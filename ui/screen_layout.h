@@ -89,13 +89,25 @@ KeyPress AskInBox(Console& console,
                   const Rect& inner,
                   std::initializer_list<BoxLine> lines);
 
-// The choosers: each returns the key of the chosen item.
-MenuKey ChooseDataSource(Console& console);  // 1, 2 or 3
-// As ChooseDataSource, but with `esc_leaves` Esc gives 3 (leave) whatever
-// is highlighted, instead of choosing the highlighted item as Enter does.
-MenuKey ChooseDataSource(Console& console, bool esc_leaves);
-MenuKey ChooseResultsToPrint(Console& console);  // 1 to 7
-MenuKey ChooseIterResults(Console& console);     // 1, 2 or 3
+// The answers of the choosers, their items in order.
+enum class DataSourceChoice : MenuKey { kMatrix = 1, kFormula, kLeave };
+enum class PrintChoice : MenuKey {
+  kAnalytic = 1,
+  kIterative,
+  kSimplex,
+  kGraphical,
+  kReduction,
+  kCheck,
+  kLeave,
+};
+enum class IterResultsChoice : MenuKey { kByCount = 1, kByAccuracy, kLeave };
+
+DataSourceChoice ChooseDataSource(Console& console);
+// As ChooseDataSource, but with `esc_leaves` Esc leaves whatever is
+// highlighted, instead of choosing the highlighted item as Enter does.
+DataSourceChoice ChooseDataSource(Console& console, bool esc_leaves);
+PrintChoice ChooseResultsToPrint(Console& console);
+IterResultsChoice ChooseIterResults(Console& console);
 
 // " Вы забыли создать файл данных..." and a key.
 void ReportNoDataFile(Console& console);

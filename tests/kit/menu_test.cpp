@@ -59,8 +59,18 @@ TEST(MenuLetters, LettersMatchWithoutRegardToCaseYoIncluded) {
     menu.Finish();
     backend.Type(c.typed);
     backend.Type("\x1b");
-    EXPECT_EQ(menu.Run(console), c.chosen) << c.typed;
+    console.screen().set_cursor_visible(true);
+    const MenuChoice choice = menu.Run(console);
+    EXPECT_EQ(choice.key, c.chosen) << c.typed;
+    // The key that chose: the letter, or the Esc after it.
+    EXPECT_EQ(choice.ending.ch,
+              c.matches ? static_cast<std::uint8_t>(Utf8ToCp866(c.typed)[0])
+                        : kKeyEsc)
+        << c.typed;
+    EXPECT_EQ(choice.ByEsc(), !c.matches) << c.typed;
     EXPECT_EQ(backend.KeysLeft(), c.matches ? 1u : 0u) << c.typed;
+    // Hidden while the menu ran, and shown again as it was before.
+    EXPECT_TRUE(console.screen().cursor_visible()) << c.typed;
   }
 }
 

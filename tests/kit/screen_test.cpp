@@ -144,7 +144,7 @@ TEST(MenuFacility, LevelWithoutItemsReturnsZeroWithoutWaiting) {
                  {0x7F, 0x70, 0x3E, 0x71, 0x71, 0x38, 0x38});
   menu.CloseLevel();
   menu.Finish();
-  EXPECT_EQ(menu.Run(console), 0);
+  EXPECT_EQ(menu.Run(console).key, 0);
 }
 
 }  // namespace

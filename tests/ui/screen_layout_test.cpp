@@ -66,7 +66,7 @@ TEST_F(ScreenLayoutTest, ShadowBoxShadowReachesTwoColumnsRightAndOneRowBelow) {
 
 TEST_F(ScreenLayoutTest, DataSourceChooserGeometryAndColours) {
   backend.Type("\r");
-  EXPECT_EQ(ChooseDataSource(console), 1);
+  EXPECT_EQ(ChooseDataSource(console), DataSourceChoice::kMatrix);
   EXPECT_EQ(Text(22, 8, 1), "╒");
   EXPECT_EQ(Text(55, 12, 1), "╛");
   EXPECT_EQ(Text(23, 9, 32), "  Данные введены матрицей       ");
@@ -85,21 +85,37 @@ TEST_F(ScreenLayoutTest, ChooserKeys) {
     std::vector<KeyPress> keys;
     MenuKey (*chooser)(Console&);
     MenuKey expected;
-  } cases[] = {
-      {{Extended(kScanDown), Char(kKeyEsc)}, ChooseDataSource, 2},
-      {{Extended(kScanUp), Char('\r')}, ChooseDataSource, 3},
+  };
+  constexpr auto source = [](Console& c) {
+    return static_cast<MenuKey>(ChooseDataSource(c));
+  };
+  constexpr auto print = [](Console& c) {
+    return static_cast<MenuKey>(ChooseResultsToPrint(c));
+  };
+  constexpr auto iter = [](Console& c) {
+    return static_cast<MenuKey>(ChooseIterResults(c));
+  };
+  constexpr auto key = [](auto choice) { return static_cast<MenuKey>(choice); };
+  const Case cases[] = {
+      {{Extended(kScanDown), Char(kKeyEsc)},
+       source,
+       key(DataSourceChoice::kFormula)},
+      {{Extended(kScanUp), Char('\r')}, source, key(DataSourceChoice::kLeave)},
       {{Extended(kScanRight), Extended(kScanLeft), Char('\r')},
-       ChooseDataSource,
-       1},
-      {{Extended(kScanEnd), Char(' ')}, ChooseResultsToPrint, 1},
-      {{Char('x'), Extended(kScanDown), Char('\r')}, ChooseResultsToPrint, 2},
+       source,
+       key(DataSourceChoice::kMatrix)},
+      {{Extended(kScanEnd), Char(' ')}, print, key(PrintChoice::kAnalytic)},
+      {{Char('x'), Extended(kScanDown), Char('\r')},
+       print,
+       key(PrintChoice::kIterative)},
+      {{Extended(kScanEnd), Char('\r')}, print, key(PrintChoice::kLeave)},
       {{Extended(kScanEnd), Extended(kScanHome), Char('\r')},
-       ChooseIterResults,
-       1},
+       iter,
+       key(IterResultsChoice::kByCount)},
       {{Extended(kScanDown), Extended(kScanDown), Extended(kScanDown),
         Char('\r')},
-       ChooseIterResults,
-       1},
+       iter,
+       key(IterResultsChoice::kByCount)},
   };
   for (const Case& c : cases) {
     HeadlessBackend b;
