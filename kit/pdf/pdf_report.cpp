@@ -377,7 +377,9 @@ void TitlePage(PdfPages& pages, const std::vector<TitleLine>& lines) {
     const double x = line.centred
                          ? kMarginLeft + (pages.TextWidth() - width) / 2
                          : kMarginLeft;
-    pages.Text(text, size, line.centred, x, baseline);
+    // The centred lines in bold, but for the captions under the blanks.
+    const bool bold = line.centred && text.front() != '(';
+    pages.Text(text, size, bold, x, baseline);
   }
 }
 
