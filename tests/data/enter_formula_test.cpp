@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "rt/run_error.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/error_code.h"
+#include "tests/support/param_names.h"
 #include "tests/support/temp_dir.h"
 
 namespace matgame {
@@ -124,6 +126,10 @@ struct FailedElementCase {
   const char* reason;   // its second
 };
 
+void PrintTo(const FailedElementCase& c, std::ostream* os) {
+  *os << c.element;
+}
+
 class FailedElementTest
     : public EnterFormulaTest,
       public ::testing::WithParamInterface<FailedElementCase> {};
@@ -167,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "2\r1\r100\rY"
                           "1\r0\rY",
                           "Элемент (2, 1) при X = 100, Y = 0 не вычисляется:",
-                          "переполнение: число вне диапазона"}));
+                          "переполнение: число вне диапазона"}),
+    testing::NameFrom<&FailedElementCase::element>{});
 
 TEST_F(EnterFormulaTest, FailedElementsAreMarkedOnTheScreen) {
   backend.Type(
@@ -196,6 +203,10 @@ struct RefusedFormulaCase {
   const char* formula;
   const char* why;
 };
+
+void PrintTo(const RefusedFormulaCase& c, std::ostream* os) {
+  *os << c.formula;
+}
 
 class RefusedFormulaTest
     : public EnterFormulaTest,
@@ -235,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFormulaCase{"F(y)=X",
                            "Формула с ошибкой: исправьте ее (Esc - выход)"},
         RefusedFormulaCase{"G(x)=X",
-                           "Формула с ошибкой: исправьте ее (Esc - выход)"}));
+                           "Формула с ошибкой: исправьте ее (Esc - выход)"}),
+    testing::NameFrom<&RefusedFormulaCase::formula>{});
 
 TEST_F(EnterFormulaTest, AMendedFormulaIsTakenAfterARefusal) {
   // "*2" left unread is refused; End and Backspace twice mend it.
@@ -311,6 +323,10 @@ struct ReadBackCase {
   std::vector<std::string> rows;  // screen rows 9 on, from column 10
 };
 
+void PrintTo(const ReadBackCase& c, std::ostream* os) {
+  *os << c.formula;
+}
+
 class FormulaReadBackTest : public EnterFormulaTest,
                             public ::testing::WithParamInterface<ReadBackCase> {
 };
@@ -346,7 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"Не прочитано с позиции 2: (y)=X", " Ошибка  Описание функции"}},
         ReadBackCase{"G(x)=X",
                      {"Не прочитано с позиции 1: G(x)=X",
-                      "Формула начинается с F(x)="}}));
+                      "Формула начинается с F(x)="}}),
+    testing::NameFrom<&ReadBackCase::formula>{});
 
 TEST_F(EnterFormulaTest, ForgivingSpellingGivesTheMatrixOfItsTwin) {
   backend.Type("F(x)=abs(x-y)\rY2\r1\r3\rY2\r2\r5\rY ");

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "rt/cp866.h"
 #include "rt/real48.h"
 #include "rt/run_error.h"
+#include "tests/support/param_names.h"
 
 namespace matgame {
 namespace {
@@ -53,6 +55,10 @@ struct EvalCase {
   std::vector<std::string> messages;
 };
 
+void PrintTo(const EvalCase& c, std::ostream* os) {
+  *os << c.text;
+}
+
 class EvaluateNodeTest : public ::testing::TestWithParam<EvalCase> {};
 
 TEST_P(EvaluateNodeTest, GivesValueAndMessages) {
@@ -93,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"F(x)=EXP (X)", 0, 3, 1, {}},
         EvalCase{"F(x)=EXP (X)", -100, 3, 0, {}},
         EvalCase{"F(x)=ABS (X)", -2.5L, 3, 2.5L, {}},
-        EvalCase{"F(x)=SQRT(X)", 16, 3, 4, {}}));
+        EvalCase{"F(x)=SQRT(X)", 16, 3, 4, {}}),
+    testing::NameFrom<&EvalCase::text>{});
 
 INSTANTIATE_TEST_SUITE_P(
     Powers,
@@ -121,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"F(x)=X^Y", 1, 40000, 1, {}},
         EvalCase{"F(x)=X^Y", -1, 40001, -1, {}},
         EvalCase{"F(x)=X^Y", 0.5L, 40000, 0, {}},
-        EvalCase{"F(x)=X^Y", 1, 1e30L, 1, {}}));
+        EvalCase{"F(x)=X^Y", 1, 1e30L, 1, {}}),
+    testing::NameFrom<&EvalCase::text>{});
 
 INSTANTIATE_TEST_SUITE_P(
     Errors,
@@ -165,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  0,
                  std::nullopt,
-                 {Cp(" Ошибка  Описание функции"_cp)}}));
+                 {Cp(" Ошибка  Описание функции"_cp)}}),
+    testing::NameFrom<&EvalCase::text>{});
 
 TEST(EvaluateNodeRoundingTest, EveryResultIsA48BitReal) {
   // 2^-45 is below the last bit of a 40-bit significand at 1.

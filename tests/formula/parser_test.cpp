@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "rt/cp866.h"
+#include "tests/support/param_names.h"
 
 namespace matgame {
 namespace {
@@ -68,6 +70,10 @@ struct ParseCase {
   const char* tree;
   std::vector<std::string> messages;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << c.text;
+}
 
 class ParseDefinitionTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -135,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"F(x)=X+*Y",
                   "(+ X (* _ Y))",
                   {At(" Ошибка: здесь нужно число, X, Y, скобка или функция"_cp,
-                      8)}}));
+                      8)}}),
+    testing::NameFrom<&ParseCase::text>{});
 
 // Names, X and Y in either case, a function's bracket with or without
 // blanks, and the head's "(x)" in either case read as the twin written
@@ -144,6 +151,10 @@ struct TwinCase {
   const char* variant;
   const char* twin;
 };
+
+void PrintTo(const TwinCase& c, std::ostream* os) {
+  *os << c.variant;
+}
 
 class ForgivingSpellingTest : public ::testing::TestWithParam<TwinCase> {};
 
@@ -167,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TwinCase{"F(x)=sqrt (x^2)", "F(x)=SQRT(X^2)"},
                       TwinCase{"F(x)=exp(-x)-y", "F(x)=EXP (-X)-Y"},
                       TwinCase{"f(X)=x*y", "F(x)=X*Y"},
-                      TwinCase{"F(x)=SIN(COS(X))", "F(x)=SIN (COS (X))"}));
+                      TwinCase{"F(x)=SIN(COS(X))", "F(x)=SIN (COS (X))"}),
+    testing::NameFrom<&TwinCase::variant>{});
 
 // The parse routines share one position and stop where they stop.
 TEST(ParseRoutinesTest, MovePastWhatTheyUse) {
@@ -235,6 +247,10 @@ struct ReadingCase {
   std::size_t messages;
 };
 
+void PrintTo(const ReadingCase& c, std::ostream* os) {
+  *os << c.text;
+}
+
 class ReadDefinitionTest : public ::testing::TestWithParam<ReadingCase> {};
 
 TEST_P(ReadDefinitionTest, ShowsHowTheFormulaWasReadAndWhatWasLeft) {
@@ -270,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadingCase{"F(x)=X)*2", "X", ")*2", 0},
                       ReadingCase{"F(x)=(X+Y", "(X+Y)", "", 1},
                       ReadingCase{"F(y)=X", "", "(y)=X", 1},
-                      ReadingCase{"F", "", "", 1}));
+                      ReadingCase{"F", "", "", 1}),
+    testing::NameFrom<&ReadingCase::text>{});
 
 }  // namespace
 }  // namespace matgame

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "kit/headless/headless_backend.h"
 #include "kit/keys.h"
 #include "rt/cp866.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/param_names.h"
 
 namespace matgame {
 namespace {
@@ -27,6 +29,10 @@ struct EditCase {
   std::function<void(HeadlessBackend&)> keys;
   const char* text;  // UTF-8
 };
+
+void PrintTo(const EditCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LineEditTest : public LineInputTest,
                      public ::testing::WithParamInterface<EditCase> {};

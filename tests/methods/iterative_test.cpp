@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <vector>
 
 #include "rt/real48.h"
 #include "tests/support/game_rows.h"
 #include "tests/support/lp_oracle.h"
+#include "tests/support/param_names.h"
 #include "tests/support/result_file.h"
 
 namespace matgame {
@@ -23,6 +25,10 @@ struct CountCase {
   int count;
   std::string expected;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << c.count;
+}
 
 class IterByCountFile : public ::testing::TestWithParam<CountCase> {};
 
@@ -126,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "     Стратегия Y2=0.800"_cp,
                 "",
                 "     Всего итераций :  10"_cp,
-            })}));
+            })}),
+    testing::NameFrom<&CountCase::count>{});
 
 TEST(IterByAccuracyFile, HalfStopsAfterFourIterations) {
   const IterativeSolution s = IterateByAccuracy(kSmall, 0.5L);

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "rt/cp866.h"
 #include "tests/support/game_rows.h"
+#include "tests/support/param_names.h"
 
 namespace matgame {
 namespace {
@@ -26,6 +28,10 @@ struct EnvelopeCase {
   std::vector<Point> vertices;
   long double low, high, value;
 };
+
+void PrintTo(const EnvelopeCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class EnvelopeTest : public ::testing::TestWithParam<EnvelopeCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "rt/run_error.h"
 #include "tests/reports/print_test_support.h"
 #include "tests/support/error_code.h"
+#include "tests/support/param_names.h"
 
 namespace matgame {
 namespace {
@@ -214,6 +216,10 @@ struct ResultChoice {
   const char* file;
 };
 
+void PrintTo(const ResultChoice& c, std::ostream* os) {
+  *os << c.file;
+}
+
 class PrintResultFileTest : public PrintResultsTest,
                             public ::testing::WithParamInterface<ResultChoice> {
 };
@@ -261,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(Files,
                                            ResultChoice{{3}, "simpl.txt"},
                                            ResultChoice{{4}, "graf.txt"},
                                            ResultChoice{{5}, "sokr.txt"},
-                                           ResultChoice{{6}, "proverka.txt"}));
+                                           ResultChoice{{6}, "proverka.txt"}),
+                         testing::NameFrom<&ResultChoice::file>{});
 
 TEST_F(PrintResultsTest, NGoesBackToTheChooser) {
   WriteBytes("2x2.txt", FileOf({"a"}));
@@ -282,6 +289,10 @@ struct QuestionAnswer {
   std::function<void(HeadlessBackend&)> key;
   bool back_to_chooser;  // else the action leaves at once
 };
+
+void PrintTo(const QuestionAnswer& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PrintResultsAnswerTest
     : public PrintResultsTest,

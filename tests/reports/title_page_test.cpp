@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "rt/run_error.h"
 #include "tests/reports/print_test_support.h"
 #include "tests/support/error_code.h"
+#include "tests/support/param_names.h"
 
 namespace matgame {
 namespace {
@@ -164,6 +166,10 @@ struct RefusedName {
   const char* message;  // "" when the name is asked again silently
 };
 
+void PrintTo(const RefusedName& c, std::ostream* os) {
+  *os << c.typed;
+}
+
 class RefusedNameTest : public TitlePageTest,
                         public ::testing::WithParamInterface<RefusedName> {};
 
@@ -210,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedName{"d4.txt", "Это имя текста программы, нужно другое имя"},
         RefusedName{"D3.Txt", "Это имя текста программы, нужно другое имя"},
         RefusedName{"", ""},
-        RefusedName{"   ", ""}));
+        RefusedName{"   ", ""}),
+    testing::NameFrom<&RefusedName::typed>{});
 
 TEST_F(TitlePageTest, RefusedNameThenGoodOneWritesThePage) {
   const std::vector<std::string> tmpl = Template(58);
@@ -251,6 +258,10 @@ struct ReplaceCase {
   bool replaced;  // else the name is asked again ("other.txt" is taken)
 };
 
+void PrintTo(const ReplaceCase& c, std::ostream* os) {
+  *os << c.answer;
+}
+
 class ExistingNameTest : public TitlePageTest,
                          public ::testing::WithParamInterface<ReplaceCase> {};
 
@@ -284,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(Answers,
                                            ReplaceCase{"Н", true},
                                            ReplaceCase{"N", false},
                                            ReplaceCase{"т", false},
-                                           ReplaceCase{"q", false}));
+                                           ReplaceCase{"q", false}),
+                         testing::NameFrom<&ReplaceCase::answer>{});
 
 TEST_F(TitlePageTest, EscAtTheReplaceQuestionLeavesTheFileAlone) {
   WriteBytes("tit.txt", FileOf(Template(58)));

@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "kit/headless/headless_backend.h"
 #include "kit/keys.h"
 #include "rt/cp866.h"
+#include "tests/support/param_names.h"
 #include "tests/support/temp_dir.h"
 
 namespace matgame {
@@ -573,6 +575,10 @@ struct PagedViewer {
   std::function<void(Console&)> run;
   const char* opening_keys;
 };
+
+void PrintTo(const PagedViewer& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class PagingTest : public ViewerTest,
                    public ::testing::WithParamInterface<PagedViewer> {};
