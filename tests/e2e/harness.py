@@ -274,12 +274,21 @@ class Session:
         return self.size[1]
 
     def wait_until(self, predicate, what, timeout=DEFAULT_TIMEOUT):
+        """The screen once `predicate` holds for it. The program's end fails
+        the wait only when it was running as the wait began (a screen left
+        behind by a program that has ended is waited for like any other),
+        and only after one more look: its last output may come just before
+        the end is seen."""
         deadline = time.monotonic() + timeout
+        was_running = not self._program_died()
         while True:
             rows = self.screen()
             if predicate(rows):
                 return rows
-            if self._program_died():
+            if was_running and self._program_died():
+                rows = self.screen()
+                if predicate(rows):
+                    return rows
                 raise E2EFailure("the program ended while waiting for " + what)
             if time.monotonic() > deadline:
                 raise E2EFailure("timed out waiting for " + what)

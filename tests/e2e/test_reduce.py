@@ -4,32 +4,17 @@ analytic method from the menu, which sees the reduced game."""
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "e2e"))
-from harness import (CLOSING, CONFIRM, leave_program, main,  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import (CLOSING, leave_program, main, type_game,  # noqa: E402
                      wait_menu)
+
 
 def enter_matrix(s, rows):
     s.keys("Enter")  # pulls down "Ввод данных"
     s.wait_for("Матрицей", x=8, y=6)
     s.keys("Enter")
-    s.wait_for("Введите количество строк", x=11, y=6)
-    s.type(str(len(rows)))
-    s.keys("Enter")
-    s.wait_for("Введите количество столбцов", x=11, y=8)
-    s.type(str(len(rows[0])))
-    s.keys("Enter")
-    s.wait_for(CONFIRM, x=57, y=17)
-    s.type("y")
-    s.wait_for("Введите элементы матрицы", x=26, y=5)
-    for row in rows:
-        for value in row:
-            s.type(str(value))
-            s.keys("Enter")
-    s.wait_for(CONFIRM, x=57, y=17)
-    s.type("y")
-    s.wait_for("Ввод данных завершен.")
-    s.keys("Space")
+    type_game(s, len(rows), len(rows[0]),
+              [str(value) for row in rows for value in row])
 
 
 def test_enter_reduce_solve(s):
