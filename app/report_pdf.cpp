@@ -1,5 +1,6 @@
 #include "app/report_pdf.h"
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -33,13 +34,15 @@ void RefuseToReplaceOther(const std::string& target) {
   std::error_code error;
   if (!std::filesystem::exists(found, error))
     return;
-  std::optional<std::string> head;
-  try {
-    head = ReadWholeFile(found, std::size_t{64} << 20);
-  } catch (const RunError&) {
-    head = std::nullopt;
+  // Only its head is read: a regular file's, so nothing can make it wait.
+  std::string head(kPdfMagic.size(), '\0');
+  bool pdf = false;
+  if (std::filesystem::is_regular_file(found, error)) {
+    std::ifstream file(found, std::ios::binary);
+    pdf = file.read(head.data(), static_cast<std::streamsize>(head.size())) &&
+          head == kPdfMagic;
   }
-  if (!head || !head->starts_with(kPdfMagic))
+  if (!pdf)
     ThrowRunError(
         kFileAccessDenied, std::string(kWhere),
         Utf8ToCp866(found) + std::string(" - не PDF, файл не заменен"_cp));

@@ -319,6 +319,7 @@ class ReportCommandTest(unittest.TestCase):
         with open(os.path.join(folder, "notes.txt"), "wb") as f:
             f.write(b"my notes\r\n")
         os.mkdir(os.path.join(folder, "iter.txt"))
+        os.mkfifo(os.path.join(folder, "pipe.pdf"))
         # A report written before: the failures below keep it as it was.
         before = os.path.join(self.dir, "before.pdf")
         self.report(self.folder("first"), "-o", before)
@@ -329,6 +330,7 @@ class ReportCommandTest(unittest.TestCase):
             ["--bogus"], ["-o"], ["--student"], [".", "."], ["nosuch"],
             ["-o", ""],
             ["-o", "notes.txt"],   # not a PDF: never replaced
+            ["-o", "pipe.pdf"],    # a FIFO: neither waited on nor replaced
             ["-o", "."],
             [],                    # iter.txt is a folder
         ]
@@ -340,7 +342,8 @@ class ReportCommandTest(unittest.TestCase):
         with open(os.path.join(folder, "notes.txt"), "rb") as f:
             self.assertEqual(f.read(), b"my notes\r\n")
         self.assertEqual(sorted(os.listdir(folder)),
-                         ["Dannie.txt", "iter.txt", "notes.txt", "otchet.pdf"])
+                         ["Dannie.txt", "iter.txt", "notes.txt", "otchet.pdf",
+                          "pipe.pdf"])
         with open(os.path.join(folder, "otchet.pdf"), "rb") as f:
             self.assertEqual(f.read(), earlier)
 
