@@ -318,34 +318,41 @@ class ReportCommandTest(unittest.TestCase):
         folder = self.folder("errors", GAME_2X4)
         with open(os.path.join(folder, "notes.txt"), "wb") as f:
             f.write(b"my notes\r\n")
-        os.mkdir(os.path.join(folder, "iter.txt"))
         os.mkfifo(os.path.join(folder, "pipe.pdf"))
+        broken = self.folder("broken")
+        os.mkdir(os.path.join(broken, "iter.txt"))
         # A report written before: the failures below keep it as it was.
         before = os.path.join(self.dir, "before.pdf")
         self.report(self.folder("first"), "-o", before)
-        shutil.copy(before, os.path.join(folder, "otchet.pdf"))
         with open(before, "rb") as f:
             earlier = f.read()
+        for place in (folder, broken):
+            shutil.copy(before, os.path.join(place, "otchet.pdf"))
+        # (arguments, the folder, what the message names)
         cases = [
-            ["--bogus"], ["-o"], ["--student"], [".", "."], ["nosuch"],
-            ["-o", ""],
-            ["-o", "notes.txt"],   # not a PDF: never replaced
-            ["-o", "pipe.pdf"],    # a FIFO: neither waited on nor replaced
-            ["-o", "."],
-            [],                    # iter.txt is a folder
+            (["--bogus"], folder, "usage"), (["-o"], folder, "usage"),
+            (["--student"], folder, "usage"), ([".", "."], folder, "usage"),
+            (["-o", ""], folder, "usage"),
+            (["nosuch"], folder, "nosuch"),
+            (["-o", "notes.txt"], folder, "не PDF"),  # never replaced
+            (["-o", "pipe.pdf"], folder, "не PDF"),   # nor waited on
+            (["-o", "."], folder, ""),
+            ([], broken, "iter.txt"),                 # a folder
         ]
-        for args in cases:
-            code, out, err = run("report", *args, cwd=folder)
+        for args, cwd, named in cases:
+            code, out, err = run("report", *args, cwd=cwd)
             self.assertEqual((code, out), (2, ""), args)
             self.assertTrue(err.startswith("matgame: "), (args, err))
             self.assertEqual(err.count("\n"), 1, (args, err))
+            self.assertIn(named, err, args)
         with open(os.path.join(folder, "notes.txt"), "rb") as f:
             self.assertEqual(f.read(), b"my notes\r\n")
         self.assertEqual(sorted(os.listdir(folder)),
-                         ["Dannie.txt", "iter.txt", "notes.txt", "otchet.pdf",
-                          "pipe.pdf"])
-        with open(os.path.join(folder, "otchet.pdf"), "rb") as f:
-            self.assertEqual(f.read(), earlier)
+                         ["Dannie.txt", "notes.txt", "otchet.pdf", "pipe.pdf"])
+        self.assertEqual(sorted(os.listdir(broken)), ["iter.txt", "otchet.pdf"])
+        for place in (folder, broken):
+            with open(os.path.join(place, "otchet.pdf"), "rb") as f:
+                self.assertEqual(f.read(), earlier, place)
 
     def test_help(self):
         code, out, err = run("report", "--help", cwd=self.dir)
