@@ -43,26 +43,42 @@ GameFileResult ReadGameFile(std::string_view name, HeaderNumbers header) {
 
 GameFileResult ReadGameText(TextReader& reader, HeaderNumbers header) {
   GameFileResult result;
+  // A file that ends early is refused: its missing numbers read as 0 would
+  // make another game.
+  long long wanted = kGameFileHeaderNumbers;
+  long long found = 0;
+  auto present = [&] {
+    if (!reader.HasToken())
+      reader.ThrowTooFewNumbers(wanted, found);
+    ++found;
+  };
   // The first and third numbers are read for their format only.
   auto read_unused = [&] {
+    present();
     if (header == HeaderNumbers::kWholeFirstAndThird)
       reader.ReadInteger();
     else
       reader.ReadReal();
   };
+  auto read = [&] {
+    present();
+    return reader.ReadReal();
+  };
   read_unused();
-  const long double rows = reader.ReadReal();
+  const long double rows = read();
   read_unused();
-  const long double columns = reader.ReadReal();
+  const long double columns = read();
   std::optional<GameMatrix> game = GameMatrix::FromCounts(rows, columns);
   if (!game) {
     result.status = GameFileStatus::kBadCount;
     return result;
   }
   result.game = *game;
+  wanted += static_cast<long long>(result.game.RowCount()) *
+            result.game.ColumnCount();
   for (int i = 1; i <= result.game.RowCount(); ++i)
     for (int j = 1; j <= result.game.ColumnCount(); ++j)
-      result.game.at(i, j) = reader.ReadReal();
+      result.game.at(i, j) = read();
   result.status = GameFileStatus::kOk;
   return result;
 }

@@ -38,9 +38,13 @@ struct GameFileResult {
   GameMatrix game;
 };
 
+// The numbers before a game file's values: 0, the rows, 0, the columns.
+inline constexpr int kGameFileHeaderNumbers = 4;
+
 // Reads a game file. A value that is not a number stops the program with
-// run-time error 106; missing values read as 0; nothing beyond 12 x 12 is
-// ever stored.
+// run-time error 106, a file that ends before the header and every value
+// with run-time error 100 ("не хватает чисел", naming the file and its last
+// line); nothing beyond 12 x 12 is ever stored.
 GameFileResult ReadGameFile(std::string_view name, HeaderNumbers header);
 // The same from text already open (never kMissing).
 GameFileResult ReadGameText(TextReader& reader, HeaderNumbers header);

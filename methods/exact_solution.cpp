@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "rt/cp866.h"
 #include "rt/number_text.h"
 #include "rt/run_error.h"
 
@@ -11,11 +12,18 @@ namespace matgame {
 
 namespace {
 
+struct Token {
+  std::string text;
+  int line = 0;  // from 1
+};
+
 // The whitespace-separated tokens of a text, by the readers' rule.
-std::vector<std::string> Tokens(TextReader& reader) {
-  std::vector<std::string> tokens;
+std::vector<Token> Tokens(TextReader& reader) {
+  std::vector<Token> tokens;
   std::string line;
+  int number = 0;
   while (reader.ReadLine(line, std::numeric_limits<std::size_t>::max())) {
+    ++number;
     std::size_t i = 0;
     while (i < line.size()) {
       while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
@@ -24,10 +32,21 @@ std::vector<std::string> Tokens(TextReader& reader) {
       while (i < line.size() && line[i] != ' ' && line[i] != '\t')
         ++i;
       if (i > start)
-        tokens.push_back(line.substr(start, i - start));
+        tokens.push_back({line.substr(start, i - start), number});
     }
   }
   return tokens;
+}
+
+// The largest magnitude a 48-bit real holds: the methods stop at a payoff
+// beyond it with run-time error 205.
+const mpq_class& Real48Limit() {
+  static const mpq_class limit = [] {
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 2, 127);
+    return mpq_class(power);
+  }();
+  return limit;
 }
 
 // The place in a strategy vector of row or column k (from 1).
@@ -271,12 +290,23 @@ bool ExactNumber(std::string_view token, mpq_class& value) {
 }
 
 ExactGameStatus ReadExactGame(TextReader& reader, ExactGame& game) {
-  const std::vector<std::string> tokens = Tokens(reader);
+  const std::vector<Token> tokens = Tokens(reader);
   std::size_t next = 0;
+  // The header's four numbers, then the values.
+  long long wanted = 4;
   auto read = [&] {
+    if (next == tokens.size())
+      reader.ThrowTooFewNumbers(wanted, static_cast<long long>(next));
+    const Token& token = tokens[next++];
     mpq_class value = 0;
-    if (next < tokens.size() && !ExactNumber(tokens[next++], value))
+    if (!ExactNumber(token.text, value))
       ThrowRunError(kInvalidNumericFormat, "ReadExactGame");
+    if (abs(value) >= Real48Limit())
+      ThrowRunError(kFloatingPointOverflow, "ReadExactGame",
+                    reader.PlaceOfLine(token.line) + ": \"" +
+                        token.text.substr(0, 20) +
+                        std::string("\" - число вне пределов вещественных "
+                                    "чисел программы"_cp));
     return value;
   };
   read();
@@ -291,6 +321,7 @@ ExactGameStatus ReadExactGame(TextReader& reader, ExactGame& game) {
     return ExactGameStatus::kBadCount;
   game.rows = static_cast<int>(rows.get_num().get_si());
   game.columns = static_cast<int>(columns.get_num().get_si());
+  wanted += static_cast<long long>(game.rows) * game.columns;
   for (int i = 1; i <= game.rows; ++i)
     for (int j = 1; j <= game.columns; ++j)
       game.a[i][j] = read();

@@ -33,9 +33,11 @@ bool ExactNumber(std::string_view token, mpq_class& value);
 enum class ExactGameStatus { kOk, kBadCount };
 
 // Reads a game file's text by the readers' rules (four header numbers, then
-// the values in order, missing ones 0). A token that is not a number is
-// run-time error 106, as in every reader; counts that are not whole numbers
-// 0..12 give kBadCount.
+// the values in order). A token that is not a number is run-time error 106
+// and a text that ends early run-time error 100 ("не хватает чисел"), as in
+// every reader; a number beyond the 48-bit reals (1e400), which stops every
+// method, is run-time error 205; counts that are not whole numbers 0..12
+// give kBadCount.
 ExactGameStatus ReadExactGame(TextReader& reader, ExactGame& game);
 
 struct ExactSolution {

@@ -208,21 +208,30 @@ std::string_view TextReader::NextToken() {
   return std::string_view(bytes_).substr(start, pos_ - start);
 }
 
-std::string TextReader::NotANumber(std::string_view token) const {
-  // The line of the token: one more than the line ends before it.
-  const auto start = static_cast<std::size_t>(token.data() - bytes_.data());
+std::string TextReader::PlaceOf(std::size_t offset) const {
+  // One more than the line ends before it.
   int line = 1;
-  for (std::size_t i = 0; i < start; ++i) {
+  for (std::size_t i = 0; i < offset; ++i) {
     if (bytes_[i] == '\r' ||
         (bytes_[i] == '\n' && (i == 0 || bytes_[i - 1] != '\r')))
       ++line;
   }
-  constexpr std::size_t kShownToken = 20;
+  return PlaceOfLine(line);
+}
+
+std::string TextReader::PlaceOfLine(int line) const {
   std::string text = ShownFileName(name_);
   if (!text.empty())
     text += ", ";
   text += "строка "_cp;
   text += std::to_string(line);
+  return text;
+}
+
+std::string TextReader::NotANumber(std::string_view token) const {
+  constexpr std::size_t kShownToken = 20;
+  std::string text =
+      PlaceOf(static_cast<std::size_t>(token.data() - bytes_.data()));
   text += ": \"";
   text += token.substr(0, kShownToken);
   if (token.size() > kShownToken)
@@ -239,6 +248,30 @@ long double TextReader::ReadReal() {
   if (!ParseReal(token, value))
     ThrowRunError(kInvalidNumericFormat, "ReadReal", NotANumber(token));
   return value;
+}
+
+bool TextReader::HasToken() const {
+  for (std::size_t i = pos_; i < bytes_.size(); ++i) {
+    if (!IsBlank(bytes_[i]))
+      return true;
+  }
+  return false;
+}
+
+void TextReader::ThrowTooFewNumbers(long long wanted, long long found) const {
+  // The last line of the text: a line end that closes it starts no other.
+  std::size_t end = bytes_.size();
+  if (end > 0 && bytes_[end - 1] == '\n')
+    --end;
+  if (end > 0 && bytes_[end - 1] == '\r')
+    --end;
+  std::string reason = PlaceOf(end);
+  reason += ": не хватает чисел (нужно "_cp;
+  reason += std::to_string(wanted);
+  reason += ", в файле "_cp;
+  reason += std::to_string(found);
+  reason += ")";
+  ThrowRunError(kDiskReadError, "ReadReal", std::move(reason));
 }
 
 long long TextReader::ReadInteger() {

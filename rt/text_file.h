@@ -67,11 +67,21 @@ class TextReader {
   // infinity, which meets the overflow error where it is stored.
   long double ReadReal();
   long long ReadInteger();
+  // Whether a token is left before the end of the text.
+  bool HasToken() const;
+  // Run-time error 100 for a text that ends before the numbers it must
+  // hold: "<file>, строка <its last line>: не хватает чисел (нужно
+  // <wanted>, в файле <found>)".
+  [[noreturn]] void ThrowTooFewNumbers(long long wanted, long long found) const;
+  // "<file>, строка <line>", as the errors of the reader name a place.
+  std::string PlaceOfLine(int line) const;
 
  private:
   TextReader(std::string bytes, std::string name);
   std::string_view NextToken();
   std::string NotANumber(std::string_view token) const;
+  // "<file>, строка <n>" for the line that holds byte `offset`.
+  std::string PlaceOf(std::size_t offset) const;
 
   std::string bytes_;  // already cut at the first Ctrl+Z
   std::string name_;

@@ -159,7 +159,7 @@ TEST_F(MemoryBoundTest, EveryViewerOfAFileAtTheLimitHoldsLessThanTheBound) {
 
 TEST_F(MemoryBoundTest,
        TheCheckOfAFolderOfFilesAtTheLimitHoldsLessThanTheBound) {
-  WriteBytes("Dannie.txt", "2\r\n2\r\n1\r\n2\r\n3\r\n4\r\n");
+  WriteBytes("Dannie.txt", "0\r\n2\r\n0\r\n2\r\n1\r\n2\r\n3\r\n4\r\n");
   for (const HostileText& text : kHostileTexts) {
     SCOPED_TRACE(text.name);
     for (std::string_view name : CheckedResultFiles())
@@ -191,14 +191,14 @@ TEST_F(MemoryBoundTest, SolvingAGameFileAtTheLimitHoldsLessThanTheBound) {
 }
 
 TEST_F(MemoryBoundTest, TheCheckSaysAFileOfMoreLinesThanAnyResultIsNotChecked) {
-  WriteBytes("Dannie.txt", "2\r\n2\r\n1\r\n2\r\n3\r\n4\r\n");
+  WriteBytes("Dannie.txt", "0\r\n2\r\n0\r\n2\r\n1\r\n2\r\n3\r\n4\r\n");
   const std::string lines(ResultFileText::kResultLineCount + 1, '\r');
   WriteBytes("simpl.txt", lines);
   std::vector<ResultFileText> files = ReadResultFiles();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_FALSE(files[0].whole);
   ExactGame game;
-  TextReader reader = TextReader::FromBytes("2 2 1 2 3 4");
+  TextReader reader = TextReader::FromBytes("0 2 0 2 1 2 3 4");
   ASSERT_EQ(ReadExactGame(reader, game), ExactGameStatus::kOk);
   const ExactSolution solution = SolveExactly(game);
   const FileVerdict verdict = CheckResultFile(game, solution, files[0]);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "rt/cp866.h"
 #include "rt/real48.h"
 #include "rt/run_error.h"
 #include "tests/support/temp_dir.h"
@@ -102,18 +103,45 @@ TEST(GameFileReading, LineStructureDoesNotMatter) {
   }
 }
 
-TEST(GameFileReading, ShortFileReadsZerosAndCtrlZEndsTheText) {
-  for (const char* bytes : {" 0  2  0  2 \r\n   7.000 ",
-                            " 0  2  0  2 \r\n   7.000 \x1a   8.000   9.000"}) {
+// Missing numbers read as 0 would make another game: a file that ends
+// early (Ctrl+Z ends the text too) is refused, naming its last line.
+TEST(GameFileReading, ShortFileIsRefused) {
+  struct Case {
+    const char* bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {" 0  3  0  3 \r\n   1.000    2.000    3.000 \r\n"
+       "   4.000    5.000    6.000 \r\n",
+       "danform.txt, строка 3: не хватает чисел (нужно 13, в файле 10)"},
+      {" 0  2  0  2 \r\n   7.000 \x1a   8.000   9.000   1.000",
+       "danform.txt, строка 2: не хватает чисел (нужно 8, в файле 5)"},
+      {" 0  2  0",
+       "danform.txt, строка 1: не хватает чисел (нужно 4, в файле 3)"},
+      {"", "danform.txt, строка 1: не хватает чисел (нужно 4, в файле 0)"},
+      {" 0  1  0  2 \n 1 \n\n",
+       "danform.txt, строка 3: не хватает чисел "
+       "(нужно 6, в файле 5)"},
+  };
+  for (const Case& c : cases) {
     TempDir dir;
-    WriteBytes("danform.txt", bytes);
-    GameFileResult read = ReadGameFile("danform.txt", HeaderNumbers::kReals);
-    ASSERT_EQ(read.status, GameFileStatus::kOk);
-    EXPECT_EQ(read.game.at(1, 1), 7);
-    EXPECT_EQ(read.game.at(1, 2), 0);
-    EXPECT_EQ(read.game.at(2, 1), 0);
-    EXPECT_EQ(read.game.at(2, 2), 0);
+    WriteBytes("danform.txt", c.bytes);
+    for (HeaderNumbers header :
+         {HeaderNumbers::kReals, HeaderNumbers::kWholeFirstAndThird}) {
+      try {
+        ReadGameFile("danform.txt", header);
+        ADD_FAILURE() << c.reason;
+      } catch (const RunError& e) {
+        EXPECT_EQ(e.code(), kDiskReadError);
+        EXPECT_EQ(Cp866ToUtf8(e.reason()), c.reason);
+      }
+    }
   }
+  // Exactly enough: the game of zeros and a 0 x 0 game are games.
+  TempDir dir;
+  WriteBytes("danform.txt", " 0  0  0  0 \r\n");
+  EXPECT_EQ(ReadGameFile("danform.txt", HeaderNumbers::kReals).status,
+            GameFileStatus::kOk);
 }
 
 TEST(GameFileReading, OneByOneAndAWideValue) {

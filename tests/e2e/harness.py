@@ -79,6 +79,14 @@ def wait_menu(s):
     s.wait_for("Ввод данных", x=3, y=3)
 
 
+def run_command(s, *args):
+    """The program run in the test's folder without the terminal (a
+    teacher's command): its CompletedProcess, the output as bytes."""
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+    return subprocess.run([s.program, *args], cwd=s.cwd, env=env,
+                          capture_output=True, timeout=60)
+
+
 def open_method(s, down):
     """From the main menu to the method `down` items below "Аналитический",
     on the game entered as a matrix."""

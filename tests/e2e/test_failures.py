@@ -9,7 +9,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (CLOSING, CONFIRM, leave_program, main,  # noqa: E402
-                     open_method, session, type_game, wait_menu)
+                     open_method, run_command, session, type_game,
+                     wait_menu)
 
 GAME = b" 0  2  0  2 \r\n   3.000   -1.000 \r\n  -2.000    1.000 \r\n"
 EARLIER = "прежний результат\r\n".encode("cp866")
@@ -240,6 +241,42 @@ def test_numbers_beyond_the_range_are_the_overflow_error(s):
         s.wait_for(" Выберите нужный метод", x=1, y=24)
         back_to_bar(s)
     leave_restored(s)
+    assert names(s) == ["dannie.txt"]
+
+
+# The header says 3 x 3, the rows are two: every reader refuses it, naming
+# the file and its last line; the menu's session goes on.
+SHORT = (b" 0  3  0  3 \r\n   1.000    2.000    3.000 \r\n"
+         b"   4.000    5.000    6.000 \r\n")
+SHORT_REASON = "dannie.txt, строка 3: не хватает чисел (нужно 13, в файле 10)"
+
+
+@session(files={"dannie.txt": SHORT})
+def test_short_game_file_is_refused_everywhere(s):
+    for down in (1, 2):  # the iterative and the simplex method
+        open_method(s, down)
+        expect_box(s, "Ошибка выполнения 100 (ReadReal)", SHORT_REASON)
+        s.wait_for(" Выберите нужный метод", x=1, y=24)
+        back_to_bar(s)
+    s.type("р")  # the reduction
+    s.wait_for("Данные введены матрицей")
+    s.keys("Enter")
+    expect_box(s, "Ошибка выполнения 100 (ReadReal)", SHORT_REASON)
+    leave_restored(s)
+    assert names(s) == ["dannie.txt"]
+    for args in (["solve", "dannie.txt"], ["solve", "dannie.txt", "--method",
+                                          "simplex"], ["check", "."]):
+        done = run_command(s, *args)
+        assert (done.returncode, done.stdout) == (2, b""), args
+        assert "не хватает чисел (нужно 13, в файле 10)" in \
+            done.stderr.decode(), done.stderr
+    # A number beyond the 48-bit reals: refused by the exact reader too.
+    s.write_file("dannie.txt", b" 0  1  0  2 \r\n    1.000 1e400 \r\n")
+    for args in (["solve", "dannie.txt"], ["check", "."]):
+        done = run_command(s, *args)
+        assert (done.returncode, done.stdout) == (2, b""), args
+        assert '"1e400" - число вне пределов' in done.stderr.decode(), \
+            done.stderr
     assert names(s) == ["dannie.txt"]
 
 

@@ -2,12 +2,11 @@
 binary: each says so or gives the right answer, never a wrong one."""
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (CLOSING, leave_program, main, open_method,  # noqa: E402
-                     session)
+                     run_command, session)
 
 METHOD_HELP = " Выберите нужный метод"
 
@@ -26,12 +25,6 @@ def test_simplex_on_payoffs_across_six_orders(s):
     s.keys("Space")
     leave_program(s, METHOD_HELP)
     assert "Окончательное решение".encode("cp866") in s.read_file("simpl.txt")
-
-
-def run_command(s, *args):
-    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
-    return subprocess.run([s.program, *args], cwd=s.cwd, env=env,
-                          capture_output=True, timeout=60)
 
 
 # The formulas would give X={1.500;-0.500}, Y={-0.250;1.250}, V=0.500.

@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       return 0;
   } catch (const RunError& error) {
     Check(error.code() == kInvalidNumericFormat ||
+          error.code() == kDiskReadError ||
           error.code() == kFloatingPointOverflow);
     return 0;
   }

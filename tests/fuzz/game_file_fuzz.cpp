@@ -21,7 +21,9 @@ void ReadOnce(const std::string& bytes, matgame::HeaderNumbers header) {
   try {
     read = ReadGameText(reader, header);
   } catch (const RunError& error) {
-    Check(error.code() == kInvalidNumericFormat);
+    // Not a number, or too few of them.
+    Check(error.code() == kInvalidNumericFormat ||
+          error.code() == kDiskReadError);
     return;
   }
   Check(read.status != GameFileStatus::kMissing);

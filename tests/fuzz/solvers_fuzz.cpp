@@ -36,6 +36,7 @@ using namespace matgame;
 
 bool IsStop(const RunError& error) {
   return error.code() == kInvalidNumericFormat ||
+         error.code() == kDiskReadError ||
          error.code() == kFloatingPointOverflow;
 }
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "data/game_file.h"
+#include "rt/cp866.h"
 #include "rt/number_text.h"
+#include "rt/run_error.h"
 #include "tests/support/error_code.h"
 #include "tests/support/game_rows.h"
 #include "tests/support/lp_oracle.h"
@@ -133,13 +135,45 @@ TEST(ReadExactGameTest, ReadsValuesFromTheirTextNotFromBinary) {
 }
 
 TEST(ReadExactGameTest, LineStructureMissingValuesBadCountsAndBadTokens) {
-  // One value a line, and a value missing at the end: read as 0.
-  const ExactGame g = ReadText("0\n2\n0\n2\n1\n-2.5\n3\n");
+  // One value a line.
+  const ExactGame g = ReadText("0\n2\n0\n2\n1\n-2.5\n3\n7");
   EXPECT_EQ(g.a[1][2], mpq_class(-5, 2));
   EXPECT_EQ(g.a[2][1], 3);
-  EXPECT_EQ(g.a[2][2], 0);
-  // Text ends at Ctrl+Z like every reader's.
-  EXPECT_EQ(ReadText(" 0  1  0  2 \r\n 4 \x1a 5").a[1][2], 0);
+  EXPECT_EQ(g.a[2][2], 7);
+  // A value missing at the end, also behind a Ctrl+Z, which ends the text
+  // like every reader's, is refused as by the reals' reader; so is a value
+  // beyond the 48-bit reals, which stops every method.
+  struct Refused {
+    const char* bytes;
+    int code;
+    const char* reason;
+  };
+  const Refused refused[] = {
+      {"0\n2\n0\n2\n1\n-2.5\n3\n", kDiskReadError,
+       "game.txt, строка 7: не хватает чисел (нужно 8, в файле 7)"},
+      {" 0  1  0  2 \r\n 4 \x1a 5", kDiskReadError,
+       "game.txt, строка 2: не хватает чисел (нужно 6, в файле 5)"},
+      {" 0  1  0  2 \r\n 4 \r\n 1e400", kFloatingPointOverflow,
+       "game.txt, строка 3: \"1e400\" - число вне пределов вещественных "
+       "чисел программы"},
+      {" 0  1  0  1 \r\n -1.7015E38", kFloatingPointOverflow,
+       "game.txt, строка 2: \"-1.7015E38\" - число вне пределов "
+       "вещественных чисел программы"},
+  };
+  for (const Refused& c : refused) {
+    TextReader reader = TextReader::FromBytes(c.bytes, "game.txt");
+    ExactGame game;
+    try {
+      ReadExactGame(reader, game);
+      ADD_FAILURE() << c.reason;
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.code(), c.code) << c.reason;
+      EXPECT_EQ(Cp866ToUtf8(e.reason()), c.reason);
+    }
+  }
+  // Just inside the 48-bit reals.
+  EXPECT_EQ(ReadText(" 0  1  0  1 \r\n -1.7014E38").a[1][1],
+            mpq_class(mpz_class("-170140000000000000000000000000000000000")));
 
   for (const char* bytes : {" 0 13 0 1 ", " 0 2.5 0 1 ", " 0 -1 0 1 "}) {
     TextReader reader = TextReader::FromBytes(bytes);
