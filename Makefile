@@ -53,8 +53,9 @@ fuzz:
 	@tools/run-fuzzers.sh $(or $(SECONDS),300)
 
 # Speed and size figures: the solvers and the exact solution beside their
-# references, the start (time and memory) beside a minimal ncursesw program, and
-# the bytes the terminal back end sends per key.
+# references, the start (time and memory) beside a minimal ncursesw program,
+# the teacher's commands as processes beside glpsol and solve, and the bytes
+# the terminal back end sends per key.
 bench: build
 	@tools/install-deps.sh test
 	@$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release -DMATGAME_BENCH=ON >/dev/null
@@ -62,6 +63,7 @@ bench: build
 	@build-bench/bench/bench_solvers
 	@build-bench/bench/bench_exact
 	@python3 bench/startup.py build/matgame build-bench/bench/bench_minimal_splash
+	@python3 bench/processes.py build/matgame
 	@python3 tests/e2e/bytes_per_key.py build/matgame
 
 clean:

@@ -12,8 +12,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The PDF report is set in this font (cairo finds it through fontconfig);
-# dpkg-shlibdeps adds cairo's and fontconfig's libraries.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# cairo and fontconfig are loaded when a report is made, so dpkg-shlibdeps
+# does not see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcairo2, libfontconfig1")
 # Printing needs the spooler's library; ncurses-term describes terminals
 # beyond the common ones of ncurses-base.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2, ncurses-term")

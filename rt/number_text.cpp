@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -492,10 +493,58 @@ std::optional<NumberToken> SplitNumber(std::string_view token) {
   return parts;
 }
 
+namespace {
+
+// 10^k, exact as extended reals up to 10^27 (5^27 < 2^64).
+constexpr int kExactPowers = 28;
+constexpr auto kPow10Real = [] {
+  std::array<long double, kExactPowers> powers{};
+  long double p = 1;
+  for (long double& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// The usual token, of at most 19 digits and a power of ten within 10^27:
+// its digits are a whole number an extended real holds and the power is
+// one, so one multiply or divide gives the nearest extended real, as
+// strtold does. False for any other.
+bool ShortDecimal(const NumberToken& parts, long double& value) {
+  if (parts.whole_digits.size() + parts.fraction_digits.size() > 19 ||
+      parts.exponent_digits.size() > 4)
+    return false;
+  std::uint64_t digits = 0;
+  for (char c : parts.whole_digits)
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+  for (char c : parts.fraction_digits)
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+  int exponent = 0;
+  for (char c : parts.exponent_digits)
+    exponent = exponent * 10 + (c - '0');
+  if (parts.negative_exponent)
+    exponent = -exponent;
+  const int scale = exponent - static_cast<int>(parts.fraction_digits.size());
+  if (scale <= -kExactPowers || scale >= kExactPowers)
+    return false;
+  const auto whole = static_cast<long double>(digits);
+  value = scale < 0 ? whole / kPow10Real[static_cast<std::size_t>(-scale)]
+                    : whole * kPow10Real[static_cast<std::size_t>(scale)];
+  if (parts.negative)
+    value = -value;
+  return true;
+}
+
+}  // namespace
+
 bool ParseReal(std::string_view token, long double& value) {
   // Checked first so that only this syntax passes: strtold takes more.
-  if (!SplitNumber(token))
+  const std::optional<NumberToken> parts = SplitNumber(token);
+  if (!parts)
     return false;
+  if (ShortDecimal(*parts, value))
+    return true;
   std::string text(token);
   // A well-formed number beyond the range reads as infinity, so that 1e5000
   // meets the same overflow error as 1e400 where it is stored.

@@ -5,11 +5,14 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "rt/cp866.h"
 #include "rt/run_error.h"
@@ -53,6 +56,96 @@ constexpr double kLineSpacing = 1.2;
 
 [[noreturn]] void Fail(std::string reason) {
   ThrowRunError(kDeviceWriteFault, kWhere, std::move(reason));
+}
+
+// cairo and fontconfig (with FreeType, pixman, X11's libraries behind them)
+// are loaded when the first report is made, not when the program starts: a
+// run that makes none spends no time on them. Each function is a pointer of
+// the same name and type here, in this namespace, so the calls below read as
+// the libraries' own.
+#define MATGAME_CAIRO_FUNCTIONS(X)          \
+  X(cairo_arc);                             \
+  X(cairo_create);                          \
+  X(cairo_destroy);                         \
+  X(cairo_fill);                            \
+  X(cairo_font_face_destroy);               \
+  X(cairo_font_face_status);                \
+  X(cairo_ft_font_face_create_for_pattern); \
+  X(cairo_line_to);                         \
+  X(cairo_move_to);                         \
+  X(cairo_new_sub_path);                    \
+  X(cairo_pdf_surface_create_for_stream);   \
+  X(cairo_pdf_surface_set_metadata);        \
+  X(cairo_pdf_surface_set_size);            \
+  X(cairo_rectangle);                       \
+  X(cairo_set_dash);                        \
+  X(cairo_set_font_face);                   \
+  X(cairo_set_font_size);                   \
+  X(cairo_set_line_cap);                    \
+  X(cairo_set_line_join);                   \
+  X(cairo_set_line_width);                  \
+  X(cairo_set_source_rgb);                  \
+  X(cairo_show_page);                       \
+  X(cairo_show_text);                       \
+  X(cairo_status_to_string);                \
+  X(cairo_stroke);                          \
+  X(cairo_surface_destroy);                 \
+  X(cairo_surface_finish);                  \
+  X(cairo_surface_status);                  \
+  X(cairo_text_extents);
+#define MATGAME_FONTCONFIG_FUNCTIONS(X) \
+  X(FcConfigSubstitute);                \
+  X(FcDefaultSubstitute);               \
+  X(FcFontMatch);                       \
+  X(FcNameParse);                       \
+  X(FcPatternAddInteger);               \
+  X(FcPatternAddString);                \
+  X(FcPatternCreate);                   \
+  X(FcPatternDestroy);                  \
+  X(FcPatternGetString);
+
+#define MATGAME_DECLARE(name) decltype(&::name) name = nullptr
+MATGAME_CAIRO_FUNCTIONS(MATGAME_DECLARE)
+MATGAME_FONTCONFIG_FUNCTIONS(MATGAME_DECLARE)
+#undef MATGAME_DECLARE
+
+constexpr const char* kCairoSoname = "libcairo.so.2";
+constexpr const char* kFontconfigSoname = "libfontconfig.so.1";
+
+// The reason they could not be loaded; empty when they are.
+std::string LoadLibrariesOnce() {
+  // Kept open for the rest of the run: fontconfig keeps its configuration.
+  void* fontconfig = dlopen(kFontconfigSoname, RTLD_NOW | RTLD_LOCAL);
+  void* cairo = dlopen(kCairoSoname, RTLD_NOW | RTLD_LOCAL);
+  if (fontconfig == nullptr || cairo == nullptr) {
+    const char* reason = dlerror();
+    return reason != nullptr ? reason : kCairoSoname;
+  }
+  std::string missing;
+  auto find = [&missing](void* handle, const char* soname, const char* name,
+                         auto& function) {
+    void* symbol = dlsym(handle, name);
+    if (symbol == nullptr && missing.empty())
+      missing = std::string(soname) + ": " + name;
+    // POSIX guarantees that a data pointer from dlsym converts to a
+    // function.
+    function =
+        reinterpret_cast<std::remove_reference_t<decltype(function)>>(symbol);
+  };
+#define MATGAME_FIND_CAIRO(name) find(cairo, kCairoSoname, #name, name)
+#define MATGAME_FIND_FONTCONFIG(name) \
+  find(fontconfig, kFontconfigSoname, #name, name)
+  MATGAME_CAIRO_FUNCTIONS(MATGAME_FIND_CAIRO)
+  MATGAME_FONTCONFIG_FUNCTIONS(MATGAME_FIND_FONTCONFIG)
+#undef MATGAME_FIND_CAIRO
+#undef MATGAME_FIND_FONTCONFIG
+  return missing;
+}
+
+void LoadLibraries() {
+  static const std::string failure = LoadLibrariesOnce();
+  if (!failure.empty())
+    Fail(std::string("Не загружена библиотека cairo: "_cp) + failure);
 }
 
 struct FontFaces {
@@ -421,6 +514,7 @@ void Section(PdfPages& pages, const ReportSection& section) {
 std::string RenderReportPdf(const ReportDocument& document,
                             const std::string& title,
                             const std::string& author) {
+  LoadLibraries();
   FontFaces faces;
   faces.regular = LoadFace(false);
   faces.bold = LoadFace(true);

@@ -1,7 +1,9 @@
 #include "rt/number_text.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -316,6 +318,60 @@ TEST(FormatFloating, Forms) {
     EXPECT_EQ(FormatFloating(c.value, c.width), c.text)
         << static_cast<double>(c.value) << ":" << c.width;
   }
+}
+
+// Every token gives strtold's value, the short ones (which ParseReal
+// converts by one multiply or divide) and those beyond them: more digits,
+// larger powers, halves of the last bit, signs and zeros.
+TEST(ParseReal, GivesStrtoldsValue) {
+  std::mt19937_64 rng(31);
+  std::vector<std::string> tokens = {"0",
+                                     "-0",
+                                     "+0.000",
+                                     "1e27",
+                                     "1e28",
+                                     "1e-27",
+                                     "1e-28",
+                                     "9999999999999999999",
+                                     "18446744073709551615",
+                                     "0.1",
+                                     "123456789.0123456789",
+                                     "4.9406564584124654e-324",
+                                     "1e4932",
+                                     "1e-4960",
+                                     "-.5",
+                                     "5.",
+                                     "0000000000000000000001",
+                                     "18446744073709551617e-30",
+                                     "0.00000000000000000000000000001"};
+  for (int n = 0; n < 20000; ++n) {
+    std::string t = (rng() & 1) != 0 ? "-" : "";
+    const int whole = static_cast<int>(rng() % 12);
+    const int fraction = static_cast<int>(rng() % 12);
+    for (int k = 0; k < whole; ++k)
+      t += static_cast<char>('0' + rng() % 10);
+    if (fraction > 0 || whole == 0) {
+      t += '.';
+      for (int k = 0; k < std::max(fraction, 1); ++k)
+        t += static_cast<char>('0' + rng() % 10);
+    }
+    if (rng() % 3 == 0)
+      t += "e" + std::to_string(static_cast<int>(rng() % 70) - 35);
+    tokens.push_back(t);
+  }
+  const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  int mismatches = 0;
+  for (const std::string& t : tokens) {
+    long double got = 7;
+    ASSERT_TRUE(ParseReal(t, got)) << t;
+    const long double want = strtold_l(t.c_str(), nullptr, c_locale);
+    const bool same = got == want && std::signbit(got) == std::signbit(want);
+    if (!same && ++mismatches <= 5)
+      ADD_FAILURE() << t << " gives " << std::hexfloat << got << ", strtold "
+                    << want;
+  }
+  freelocale(c_locale);
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(ParseReal, AcceptsDecimalTokens) {
