@@ -256,12 +256,12 @@ void ReadTableau(TextReader& lp_file, SimplexTableau& t) {
   const long double m = lp_file.ReadReal();
   lp_file.ReadReal();
   const long double n = lp_file.ReadReal();
-  // The file is our own, written from a game of at most 12 x 12.
-  if (!(m >= 0 && n >= 0 && m <= GameMatrix::kMaxSize &&
-        n <= GameMatrix::kMaxSize))
+  // The file is our own, written from a game's counts: whole, 0..12.
+  const std::optional<GameMatrix> counts = GameMatrix::FromCounts(m, n);
+  if (!counts)
     ThrowRunError(kInvalidNumericFormat, "ReadTableau");
-  t.m = static_cast<int>(m);
-  t.n = static_cast<int>(n);
+  t.m = counts->RowCount();
+  t.n = counts->ColumnCount();
   for (int i = 1; i <= t.ZRow(); ++i) {
     for (int j = 1; j <= t.n; ++j)
       t.cell[i][j] = ToReal48(lp_file.ReadReal());

@@ -16,6 +16,7 @@
 #include "rt/cp866.h"
 #include "rt/real48.h"
 #include "rt/text_file.h"
+#include "tests/support/error_code.h"
 #include "tests/support/lp_oracle.h"
 #include "tests/support/result_file.h"
 #include "tests/support/temp_dir.h"
@@ -338,6 +339,17 @@ TEST_F(SimplexTest, LpFileBytes) {
   EXPECT_FALSE(FileExists("f.txt"));
   WriteLpFile(g);
   EXPECT_EQ(testing::ReadBytes("f.txt"), bytes);
+}
+
+// The programme's counts read back must be a game's: whole numbers 0..12.
+TEST_F(SimplexTest, ProgrammeWithCountsNoGameHasIsRefused) {
+  for (const char* bytes : {" 0  2.5  0  2 \r\n", " 0 13  0  1 \r\n",
+                            " 0 -1  0  1 \r\n", " 0  1  0  1e30 \r\n"}) {
+    TextReader reader = TextReader::FromBytes(bytes);
+    SimplexTableau t;
+    EXPECT_EQ(testing::ErrorCodeOf([&] { ReadTableau(reader, t); }), 106)
+        << bytes;
+  }
 }
 
 // The computation builds the programme's text in memory and writes nothing;
