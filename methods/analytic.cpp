@@ -101,11 +101,6 @@ std::vector<std::string> AnalyticReportLines(const AnalyticSolution& s) {
   };
 }
 
-void WriteAnalyticReport(TextWriter& file, const AnalyticSolution& s) {
-  for (const std::string& line : AnalyticReportLines(s))
-    file.WriteLine(line);
-}
-
 std::string AnalyticFileBytes(const AnalyticSolution& s) {
   std::vector<std::string> lines = AnalyticHeadLines();
   if (!s.zero_divisor) {

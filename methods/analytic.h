@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "data/game_matrix.h"
-#include "rt/text_file.h"
 
 namespace matgame {
 
@@ -41,8 +40,6 @@ AnalyticSolution SolveAnalytic(const GameMatrix& game);
 std::vector<std::string> AnalyticHeadLines();
 // Lines 3 to 15: the game, the strategies and the value.
 std::vector<std::string> AnalyticReportLines(const AnalyticSolution& s);
-// Writes lines 3 to 15 into the open "2x2.txt".
-void WriteAnalyticReport(TextWriter& file, const AnalyticSolution& s);
 // The whole file as written, CR LF after every line.
 std::string AnalyticFileBytes(const AnalyticSolution& s);
 

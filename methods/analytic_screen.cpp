@@ -71,7 +71,8 @@ void SolveAnalytic2x2(Console& console) {
     screen.GoToXY(1, 5);
     for (const std::string& line : AnalyticScreenLines(solution))
       screen.WriteLine(line);
-    WriteAnalyticReport(file, solution);
+    for (const std::string& line : AnalyticReportLines(solution))
+      file.WriteLine(line);
     // The file is complete before the user is asked for the last key.
     file.Commit();
     ShowClosingBox(console, 22);
