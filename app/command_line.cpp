@@ -117,14 +117,15 @@ std::span<const Subcommand> MainSubcommands() {
   static const std::vector<Subcommand> kSubcommands = {
       {"solve",
        "solve FILE [--method analytic|iterative|simplex|graphical] "
-       "[--iterations N | --accuracy E]",
-       "solve a game file exactly, or by a method writing its result file",
-       "решить игру из файла точно или методом (с его файлом результатов)",
+       "[--iterations N | --accuracy E] [-o RESULT [--force]]",
+       "solve a game file exactly, or by a method (its result file)",
+       "решить игру из файла точно или методом (его файл результатов)",
        RunSolveCommand,
        "Solves the game of FILE (the layout of Dannie.txt) exactly, in\n"
        "fractions: the lower and upper values, the saddle points, the value\n"
        "and both optimal strategies. With --method it solves the game as the\n"
-       "menu's method does and writes that method's result file beside FILE.\n"
+       "menu's method does and prints that method's result file; it writes\n"
+       "nothing beside FILE.\n"
        "\nOptions:\n"
        "  --method M          analytic (2x2.txt), iterative (iter.txt or\n"
        "                      iter_toc.txt), simplex (simpl.txt) or graphical\n"
@@ -132,12 +133,15 @@ std::span<const Subcommand> MainSubcommands() {
        "  --iterations N      fictitious play of N steps, 1 to 999\n"
        "  --accuracy E        fictitious play until the bounds are E apart,\n"
        "                      above 0 and below 10 (0.01 or 0,01), at most\n"
-       "                      999 steps; one of the two is needed\n",
+       "                      999 steps; one of the two is needed\n"
+       "  -o RESULT           write the method's file there instead, in the\n"
+       "                      menu's bytes (CP866), and print its lines\n"
+       "  --force             let -o replace a file that is there\n",
        "Решает игру из файла FILE (в формате Dannie.txt) точно, в дробях:\n"
        "нижняя и верхняя цены, седловые точки, цена игры и оптимальные "
        "стратегии\n"
-       "обоих игроков. С --method решает игру, как метод из меню, и пишет\n"
-       "файл результатов этого метода рядом с FILE.\n"
+       "обоих игроков. С --method решает игру, как метод из меню, и выводит\n"
+       "файл результатов этого метода; рядом с FILE ничего не пишет.\n"
        "\nКлючи:\n"
        "  --method M          analytic (2x2.txt), iterative (iter.txt или\n"
        "                      iter_toc.txt), simplex (simpl.txt) или "
@@ -146,7 +150,10 @@ std::span<const Subcommand> MainSubcommands() {
        "  --iterations N      итеративный метод, N итераций, от 1 до 999\n"
        "  --accuracy E        итеративный метод до точности E, больше 0 и\n"
        "                      меньше 10 (0.01 или 0,01), не больше 999\n"
-       "                      итераций; нужен один из этих двух ключей\n"},
+       "                      итераций; нужен один из этих двух ключей\n"
+       "  -o RESULT           записать файл метода туда, в байтах меню\n"
+       "                      (CP866), и вывести его главные строки\n"
+       "  --force             разрешить -o заменить уже лежащий там файл\n"},
       {"check", "check [DIR...] [--csv]",
        "check the result files of folders against the exact solution",
        "проверить файлы результатов папок по точному решению", RunCheckCommand,

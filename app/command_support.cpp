@@ -26,12 +26,11 @@ void Print(CommandIo& io, const std::vector<std::string>& lines) {
     io.out << Cp866ToUtf8(line) << "\n";
 }
 
-void PrintTrimmed(CommandIo& io, const std::vector<std::string>& lines) {
+void PrintTrimmed(std::ostream& out, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     const std::size_t start = line.find_first_not_of(' ');
-    io.out << (start == std::string::npos ? ""
-                                          : Cp866ToUtf8(line.substr(start)))
-           << "\n";
+    out << (start == std::string::npos ? "" : Cp866ToUtf8(line.substr(start)))
+        << "\n";
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,7 +55,7 @@ int UsageFault(CommandIo& io, Words words, std::optional<std::string_view> arg);
 
 void Print(CommandIo& io, const std::vector<std::string>& lines);
 // The screen's lines without the work area's indentation.
-void PrintTrimmed(CommandIo& io, const std::vector<std::string>& lines);
+void PrintTrimmed(std::ostream& out, const std::vector<std::string>& lines);
 
 // Reads a game file as the methods read it, and once more exactly.
 // Returns an exit code when it cannot.

@@ -21,7 +21,6 @@
 #include "methods/graphical_report.h"
 #include "methods/iterative.h"
 #include "methods/result_files.h"
-#include "methods/simplex_screen.h"
 #include "methods/simplex_tableau.h"
 #include "methods/solution_check.h"
 #include "rt/cp866.h"
@@ -40,6 +39,10 @@ struct SolveOptions {
   Method method = Method::kExact;
   std::optional<int> iterations;
   std::optional<long double> accuracy;
+  // -o: where the method's file goes (else to standard output); --force
+  // lets it replace a file there.
+  std::optional<std::string_view> output;
+  bool force = false;
 };
 
 std::optional<int> ParseSolveOptions(std::span<const std::string_view> args,
@@ -84,6 +87,14 @@ std::optional<int> ParseSolveOptions(std::span<const std::string_view> args,
                       "точность должна быть числом больше 0 и меньше 10"},
                      value.value_or(""));
       options.accuracy = accuracy;
+    } else if (IsOption(arg, "-o")) {
+      const auto value = OptionValue(args, i, "-o");
+      if (!value || value->empty())
+        return usage({"-o needs a file name", "после -o нужно имя файла"},
+                     std::nullopt);
+      options.output = value;
+    } else if (arg == "--force") {
+      options.force = true;
     } else if (arg.starts_with("-") && arg != "-") {
       return usage({"unknown option", "неизвестный ключ"}, arg);
     } else if (have_file) {
@@ -103,6 +114,13 @@ std::optional<int> ParseSolveOptions(std::span<const std::string_view> args,
                   "iterative only",
                   "ключи --iterations и --accuracy - только для --method "
                   "iterative"},
+                 std::nullopt);
+  if (options.output && options.method == Method::kExact)
+    return usage({"-o is for --method, whose result file it names",
+                  "ключ -o - только для --method (имя файла результатов)"},
+                 std::nullopt);
+  if (options.force && !options.output)
+    return usage({"--force is for -o FILE", "ключ --force - только для -o"},
                  std::nullopt);
   if (iterative &&
       options.iterations.has_value() == options.accuracy.has_value())
@@ -134,56 +152,63 @@ std::string StrategyText(const std::vector<long double>& p) {
   return text + ")";
 }
 
-int SolveByMethod(CommandIo& io,
-                  const SolveOptions& options,
-                  const GameMatrix& game) {
+// What a method leaves: its result file and the lines of its screen.
+struct MethodResult {
+  std::vector<std::string> file;  // CP866 lines
+  std::ostringstream screen;      // UTF-8
+};
+
+// Solves the game by the chosen method; an exit code when it cannot.
+std::optional<int> SolveByMethod(CommandIo& io,
+                                 const SolveOptions& options,
+                                 const GameMatrix& game,
+                                 MethodResult& result) {
+  std::ostringstream& out = result.screen;
   switch (options.method) {
     case Method::kAnalytic: {
       const AnalyticSolution s = SolveAnalytic(game);
-      WriteResult(kAnalyticResultFile, LinesOfBytes(AnalyticFileBytes(s)));
+      result.file = LinesOfBytes(AnalyticFileBytes(s));
+      // Warnings beside the file, which may be what standard output holds.
       if (s.size_warning)
-        io.out
+        io.err
             << Cp866ToUtf8(
                    "Игра больше 2 x 2: в расчете участвуют первые четыре элемента."_cp)
             << "\n";
-      if (s.zero_divisor) {
-        io.out << Cp866ToUtf8("При вычислении произойдет деление на 0..."_cp)
+      if (s.zero_divisor)
+        io.err << Cp866ToUtf8("При вычислении произойдет деление на 0..."_cp)
                << "\n";
-        return 0;
-      }
-      PrintTrimmed(io, AnalyticScreenLines(s));
-      return 0;
+      else
+        PrintTrimmed(out, AnalyticScreenLines(s));
+      return std::nullopt;
     }
     case Method::kIterative: {
       const IterativeSolution s =
           options.iterations ? IterateByCount(game, *options.iterations)
                              : IterateByAccuracy(game, *options.accuracy);
-      WriteResult(IterativeResultFile(s.mode),
-                  LinesOfBytes(IterativeFileBytes(game, s)));
-      PrintTrimmed(io, IterativeScreenLines(s));
-      return 0;
+      result.file = LinesOfBytes(IterativeFileBytes(game, s));
+      PrintTrimmed(out, IterativeScreenLines(s));
+      return std::nullopt;
     }
     case Method::kSimplex: {
-      const SimplexSolution s = SolveGameBySimplexThroughFile(game);
-      WriteResult(kSimplexResultFile, s.protocol);
+      // In memory: the scratch f.txt would be written into the game's folder.
+      const SimplexSolution s = SolveGameBySimplex(game);
+      result.file = s.protocol;
       if (s.end == SimplexEnd::kPivotLimit) {
-        io.out << Cp866ToUtf8("Решение не найдено за "_cp) << kMaxSimplexPivots
-               << Cp866ToUtf8(" итераций (ошибки округления)."_cp) << "\n";
+        out << Cp866ToUtf8("Решение не найдено за "_cp) << kMaxSimplexPivots
+            << Cp866ToUtf8(" итераций (ошибки округления)."_cp) << "\n";
       } else if (game.RowCount() > 0 && game.ColumnCount() > 0) {
         const SimplexAnswer answer = GameAnswer(s);
-        io.out << Cp866ToUtf8("Цена игры: v - сдвиг = "_cp) << Fixed4(s.value)
-               << " - " << Fixed4(s.exact_shift) << " = "
-               << Fixed4(answer.value) << "\n";
-        io.out << Cp866ToUtf8("Стратегия 1-го игрока: "_cp)
-               << (answer.first.empty() ? Cp866ToUtf8("любая"_cp)
-                                        : StrategyText(answer.first))
-               << "\n";
-        io.out << Cp866ToUtf8("Стратегия 2-го игрока: "_cp)
-               << StrategyText(answer.second) << "\n";
+        out << Cp866ToUtf8("Цена игры: v - сдвиг = "_cp) << Fixed4(s.value)
+            << " - " << Fixed4(s.exact_shift) << " = " << Fixed4(answer.value)
+            << "\n";
+        out << Cp866ToUtf8("Стратегия 1-го игрока: "_cp)
+            << (answer.first.empty() ? Cp866ToUtf8("любая"_cp)
+                                     : StrategyText(answer.first))
+            << "\n";
+        out << Cp866ToUtf8("Стратегия 2-го игрока: "_cp)
+            << StrategyText(answer.second) << "\n";
       }
-      io.out << Cp866ToUtf8("Протокол решения записан в файл "_cp)
-             << kSimplexResultFile << "\n";
-      return 0;
+      return std::nullopt;
     }
     case Method::kGraphical: {
       const GraphicalSolution s = SolveGameGraphically(game);
@@ -192,14 +217,14 @@ int SolveByMethod(CommandIo& io,
             io, options.file,
             {"the graphical method takes 2 x n and m x 2 games only",
              "графический метод решает только игры 2 x n и m x 2"});
-      WriteResult(kGraphicalResultFile, GraphicalFileLines(s));
-      PrintTrimmed(io, GraphicalSummaryLines(s, 78));
-      return 0;
+      result.file = GraphicalFileLines(s);
+      PrintTrimmed(out, GraphicalSummaryLines(s, 78));
+      return std::nullopt;
     }
     case Method::kExact:
       break;
   }
-  return 0;
+  return std::nullopt;
 }
 
 // Of the game files present, the one the result files were computed for:
@@ -234,25 +259,54 @@ int RunSolveCommand(std::span<const std::string_view> args, CommandIo& io) {
   SolveOptions options;
   if (const auto code = ParseSolveOptions(args, io, options))
     return *code;
-  const std::filesystem::path path(options.file);
-  InFolder folder(path.parent_path());
-  if (!folder.entered())
-    return FailOnFile(io, options.file, kNoSuchFile);
-  const std::string name = path.filename().string();
-  GameMatrix game;
-  ExactGame exact;
-  const HeaderNumbers header = options.method == Method::kIterative
-                                   ? HeaderNumbers::kWholeFirstAndThird
-                                   : HeaderNumbers::kReals;
-  if (const auto code = ReadGame(io, name, options.file, header, game, exact))
-    return *code;
-  try {
-    if (options.method != Method::kExact)
-      return SolveByMethod(io, options, game);
-    Print(io, ExactSolutionLines(name, exact));
-  } catch (const RunError& error) {
-    return FailOnRunError(io, error, name, options.file);
+  // -o is the caller's path, taken before the command goes into the folder.
+  std::string output;
+  if (options.output) {
+    std::error_code error;
+    output =
+        std::filesystem::absolute(std::string(*options.output), error).string();
+    if (!options.force && FileExists(output))
+      return FailOnFile(io, *options.output,
+                        {"is there already; --force replaces it",
+                         "уже есть; --force заменяет его"});
   }
+  const std::filesystem::path path(options.file);
+  MethodResult result;
+  {
+    InFolder folder(path.parent_path());
+    if (!folder.entered())
+      return FailOnFile(io, options.file, kNoSuchFile);
+    const std::string name = path.filename().string();
+    GameMatrix game;
+    ExactGame exact;
+    const HeaderNumbers header = options.method == Method::kIterative
+                                     ? HeaderNumbers::kWholeFirstAndThird
+                                     : HeaderNumbers::kReals;
+    if (const auto code = ReadGame(io, name, options.file, header, game, exact))
+      return *code;
+    try {
+      if (options.method == Method::kExact) {
+        Print(io, ExactSolutionLines(name, exact));
+        return 0;
+      }
+      if (const auto code = SolveByMethod(io, options, game, result))
+        return *code;
+    } catch (const RunError& error) {
+      return FailOnRunError(io, error, name, options.file);
+    }
+  }
+  // The method's file: on standard output, or (in its own bytes) under -o;
+  // never beside the game, where it would replace the student's own.
+  if (!options.output) {
+    Print(io, result.file);
+    return 0;
+  }
+  try {
+    WriteResult(output, result.file);
+  } catch (const RunError& error) {
+    return FailOnRunError(io, error, output, *options.output);
+  }
+  io.out << result.screen.str();
   return 0;
 }
 

@@ -110,9 +110,15 @@ class ReportCommandTest(unittest.TestCase):
         return path
 
     def solve(self, folder, *methods):
+        """Each method's result file written into the folder, as the menu
+        writes it."""
         for method in methods:
+            name = {"analytic": "2x2.txt", "simplex": "simpl.txt",
+                    "graphical": "graf.txt"}.get(method[0])
+            if name is None:
+                name = "iter.txt" if "--iterations" in method else "iter_toc.txt"
             code, _, err = run("solve", "Dannie.txt", "--method", *method,
-                               cwd=folder)
+                               "-o", name, cwd=folder)
             self.assertEqual((code, err), (0, ""), method)
 
     def report(self, folder, *args, env_more=None):

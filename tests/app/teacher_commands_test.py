@@ -56,13 +56,16 @@ class TeacherCommandsTest(unittest.TestCase):
         return path
 
     def solve_all(self, folder):
-        """Every method's result file, written by `solve` beside the game."""
+        """Every method's result file, written by `solve -o` beside the
+        game, as the menu's methods write them."""
         game = os.path.join(folder, "Dannie.txt")
-        for method in (["analytic"], ["iterative", "--iterations", "100"],
-                       ["iterative", "--accuracy", "0.05"], ["simplex"],
-                       ["graphical"]):
-            code, out, err = run("solve", game, "--method", *method,
-                                 cwd=self.dir)
+        for name, method in (
+                ("2x2.txt", ["analytic"]),
+                ("iter.txt", ["iterative", "--iterations", "100"]),
+                ("iter_toc.txt", ["iterative", "--accuracy", "0.05"]),
+                ("simpl.txt", ["simplex"]), ("graf.txt", ["graphical"])):
+            code, out, err = run("solve", game, "--method", *method, "-o",
+                                 os.path.join(folder, name), cwd=self.dir)
             self.assertEqual((code, err), (0, ""), method)
             self.assertTrue(out, method)
 
@@ -150,6 +153,9 @@ class TeacherCommandsTest(unittest.TestCase):
                      ["solve", "Dannie.txt", "--method", "iterative",
                       "--accuracy=-0,01"],
                      ["solve", "Dannie.txt", "other.txt"],
+                     ["solve", "Dannie.txt", "-o", "x.txt"],
+                     ["solve", "Dannie.txt", "--method", "simplex", "--force"],
+                     ["solve", "Dannie.txt", "--method", "simplex", "-o"],
                      ["check", "--all"], ["check", ".", "--csv", "-x"]):
             code, out, err = run(*args, cwd=folder)
             self.assertEqual((code, out), (2, ""), args)
@@ -248,9 +254,47 @@ class TeacherCommandsTest(unittest.TestCase):
                                  "iterative", "--accuracy", accuracy,
                                  cwd=folder)
             self.assertEqual((code, err), (0, ""), accuracy)
-            with open(os.path.join(folder, "iter_toc.txt"), "rb") as f:
-                results.append((out, f.read()))
+            results.append(out)
+        self.assertIn("Стратегия X1=", results[0])
         self.assertEqual(results[0], results[1])
+
+    def test_solve_writes_into_no_folder_unless_told(self):
+        folder = self.folder("student")
+        own = "мой протокол\r\n".encode("cp866")
+        with open(os.path.join(folder, "simpl.txt"), "wb") as f:
+            f.write(own)
+        before = snapshot(folder)
+        # The method's file on standard output, in UTF-8 with LF.
+        code, printed, err = run("solve", "student/Dannie.txt", "--method",
+                                 "simplex", cwd=self.dir)
+        self.assertEqual((code, err), (0, ""))
+        self.assertTrue(printed.startswith(
+            "                 РЕШЕНИЕ ЗАДАЧИ ЛИНЕЙНОГО ПРОГРАММИРОВАНИЯ ДВУХ \n"))
+        self.assertIn("Цена игры v =  2.14285714285700E+0000\n", printed)
+        self.assertEqual(snapshot(folder), before, "the student's file stays")
+        # -o: the program's own bytes (CP866, CR LF) under that name.
+        code, out, err = run("solve", "student/Dannie.txt", "--method",
+                             "simplex", "-o", "simpl.txt", cwd=self.dir)
+        self.assertEqual((code, err), (0, ""))
+        self.assertIn("Цена игры: v - сдвиг = 2.1429 - 2.0000 = 0.1429", out)
+        with open(os.path.join(self.dir, "simpl.txt"), "rb") as f:
+            written = f.read()
+        self.assertEqual(written.decode("cp866").replace("\r\n", "\n"),
+                         printed)
+        # An existing file is replaced only with --force.
+        target = os.path.join(folder, "simpl.txt")
+        for args in (["-o", target],
+                     ["-o=" + os.path.join(folder, "SIMPL.TXT")]):
+            code, out, err = run("solve", "student/Dannie.txt", "--method",
+                                 "simplex", *args, cwd=self.dir)
+            self.assertEqual((code, out), (2, ""), args)
+            self.assertIn("is there already; --force replaces it", err)
+        self.assertEqual(snapshot(folder), before)
+        code, out, err = run("solve", "student/Dannie.txt", "--method",
+                             "simplex", "-o", target, "--force", cwd=self.dir)
+        self.assertEqual((code, err), (0, ""))
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), written)
 
 
 class VariantsCommandTest(unittest.TestCase):

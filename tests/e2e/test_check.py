@@ -17,8 +17,9 @@ GAME = b" 0  2  0  2 \r\n   3.000   -1.000 \r\n  -2.000    1.000 \r\n"
 def test_check_from_the_menu(s):
     # The result files, written by the program's own command line.
     env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
-    for method in ("analytic", "simplex"):
-        subprocess.run([s.program, "solve", "Dannie.txt", "--method", method],
+    for method, name in (("analytic", "2x2.txt"), ("simplex", "simpl.txt")):
+        subprocess.run([s.program, "solve", "Dannie.txt", "--method", method,
+                        "-o", name],
                        cwd=s.cwd, env=env, check=True, capture_output=True,
                        timeout=60)
     with open(s.path("simpl.txt"), "rb") as f:

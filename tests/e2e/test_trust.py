@@ -6,7 +6,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (CLOSING, leave_program, main, open_method,  # noqa: E402
-                     run_command, session)
+                     run_command, session, wait_menu)
 
 METHOD_HELP = " Выберите нужный метод"
 
@@ -82,6 +82,33 @@ def test_accuracy_of_zero_is_refused(s):
     done = run_command(s, "solve", "Dannie.txt", "--method", "iterative",
                        "--iterations", "999")
     assert done.returncode == 0, done.stderr
+
+
+@session(files={"Dannie.txt": MIXED})
+def test_solve_leaves_the_students_file_alone(s):
+    # The student's protocol, wrong: the teacher's solve must not mend it.
+    done = run_command(s, "solve", "Dannie.txt", "--method", "simplex",
+                       "-o", "simpl.txt")
+    assert done.returncode == 0, done.stderr
+    wrong = s.read_file("simpl.txt").replace(
+        "v =  2.14285714285700E+0000".encode("cp866"),
+        "v =  3.00000000000000E+0000".encode("cp866"))
+    s.write_file("simpl.txt", wrong)
+    done = run_command(s, "solve", "Dannie.txt", "--method", "simplex")
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.decode().endswith(
+        "Цена игры v =  2.14285714285700E+0000\n")
+    for args in (["-o", "simpl.txt"], ["-o", "SIMPL.TXT"]):
+        done = run_command(s, "solve", "Dannie.txt", "--method", "simplex",
+                           *args)
+        assert done.returncode == 2 and b"--force" in done.stderr, done
+    assert s.read_file("simpl.txt") == wrong
+    assert sorted(os.listdir(s.cwd)) == ["Dannie.txt", "simpl.txt"]
+    done = run_command(s, "check", ".")
+    assert done.returncode == 1, done.stdout
+    # The menu's session sees the student's file as it was.
+    wait_menu(s)
+    leave_program(s)
 
 
 if __name__ == "__main__":
