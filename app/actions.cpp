@@ -39,31 +39,44 @@ MainMenuTable MainMenuItems() {
   constexpr std::string_view kMethodHelp = " Выберите нужный метод"_cp;
   constexpr std::string_view kReportHelp = " Формирование отчета"_cp;
   return {
-      {{1, "Ввод данных"_cp, " Ввод данных для вычисления"_cp},
+      {{1,
+        "Ввод данных"_cp,
+        " Ввод данных для вычисления"_cp,
+        {},
+        "ВВОД ДАННЫХ"_cp},
        2,
        6,
        {
-           {11, "Матрицей"_cp, kEntryHelp, EnterMatrix},
-           {12, "Формулой"_cp, kEntryHelp, EnterFormula},
+           {11, "Матрицей"_cp, kEntryHelp, EnterMatrix, "Матрицей:"_cp},
+           {12, "Формулой"_cp, kEntryHelp, EnterFormula, "Формулой:"_cp},
        }},
       {{2, "Размерность"_cp, " Сокращение размерности данных"_cp,
-        ReduceByDominance},
+        ReduceByDominance, "Размерность\" показывает"_cp},
        16},
-      {{3, "Методы "_cp, " Методы для расчета"_cp},
+      {{3, "Методы "_cp, " Методы для расчета"_cp, {}, "   Методы"_cp},
        31,
        34,
        {
-           {31, "Аналитический"_cp, kMethodHelp, SolveAnalytic2x2},
-           {32, "Итеративный"_cp, kMethodHelp, SolveIterative},
-           {33, "Симплекс"_cp, kMethodHelp, SolveSimplex},
-           {34, "Графический"_cp, kMethodHelp, SolveGraphical},
+           {31, "Аналитический"_cp, kMethodHelp, SolveAnalytic2x2,
+            "Аналитический"_cp},
+           {32, "Итеративный"_cp, kMethodHelp, SolveIterative,
+            "итеративный метод спрашивает"_cp},
+           {33, "Симплекс"_cp, kMethodHelp, SolveSimplex,
+            "После симплекс-метода"_cp},
+           {34, "Графический"_cp, kMethodHelp, SolveGraphical,
+            "Графический метод решает"_cp},
            {35, "Проверка решения"_cp, " Точная проверка файлов результатов"_cp,
             [](Console& console) {
               if (CheckSolutionFiles(console))
                 ViewTextFile(console, kCheckReportFile);
-            }},
+            },
+            "Проверка решения\" спрашивает"_cp},
        }},
-      {{4, "Результат"_cp, " Просмотр полученных результатов"_cp},
+      {{4,
+        "Результат"_cp,
+        " Просмотр полученных результатов"_cp,
+        {},
+        "При просмотре результатов"_cp},
        40,
        45,
        {
@@ -86,8 +99,11 @@ MainMenuTable MainMenuItems() {
            {46, "Шаги сокращения"_cp, " Как была сокращена матрица"_cp,
             View(kReductionStepsFile)},
        }},
-      {{5, "Помощь"_cp,
-        " Если необходимо,воспользуйтесь справочной информацией"_cp},
+      {{5,
+        "Помощь"_cp,
+        " Если необходимо,воспользуйтесь справочной информацией"_cp,
+        {},
+        "При просмотре результатов"_cp},
        53,
        41,
        {
@@ -100,7 +116,7 @@ MainMenuTable MainMenuItems() {
             " Справочная информация по лабораторной работе"_cp,
             View(kLabWorkText)},
        }},
-      {{6, "Отчет"_cp, " Здесь вы можете создать отчет"_cp},
+      {{6, "Отчет"_cp, " Здесь вы можете создать отчет"_cp, {}, "ПЕЧАТЬ"_cp},
        63,
        56,
        {
@@ -111,7 +127,7 @@ MainMenuTable MainMenuItems() {
             " Весь отчет одним файлом otchet.pdf в рабочей папке"_cp,
             MakePdfReportHere},
        }},
-      {{kExitKey, "Выход"_cp, " Выход из системы"_cp}, 71},
+      {{kExitKey, "Выход"_cp, " Выход из системы"_cp, {}, "ВЫХОД"_cp}, 71},
   };
 }
 

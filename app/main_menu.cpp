@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/game_matrix.h"
+#include "reports/viewers.h"
 #include "rt/cp866.h"
 #include "rt/run_error.h"
 #include "ui/palette.h"
@@ -71,10 +73,34 @@ void BuildMainMenu(Menu& menu, const MainMenuTable& table) {
   menu.Finish();
 }
 
+std::map<MenuKey, std::vector<std::string_view>> HelpSections(
+    const MainMenuTable& table) {
+  std::map<MenuKey, std::vector<std::string_view>> sections;
+  const auto add = [&](MenuKey key, std::string_view section) {
+    if (!section.empty())
+      sections[key].push_back(section);
+  };
+  for (const MainMenuBarItem& bar : table) {
+    add(bar.item.key, bar.item.help_section);
+    for (const MainMenuItem& item : bar.submenu) {
+      add(item.key, item.help_section);
+      add(item.key, bar.item.help_section);
+    }
+  }
+  return sections;
+}
+
 int RunMainProgram(Console& console, const MainMenuTable& table) {
   ShowSplash(console);
   Menu menu;
   BuildMainMenu(menu, table);
+  menu.SetTellsHelp(true);
+  console.set_help([sections = HelpSections(table)](Console& c, int context) {
+    const auto found = sections.find(context);
+    ViewTextFileAt(c, kSystemHelpText,
+                   found != sections.end() ? found->second
+                                           : std::vector<std::string_view>{});
+  });
   std::map<MenuKey, const MenuAction*> actions;
   for (const MainMenuBarItem& bar : table) {
     actions[bar.item.key] = &bar.item.action;
@@ -95,6 +121,7 @@ int RunMainProgram(Console& console, const MainMenuTable& table) {
     if (auto found = actions.find(key);
         !by_esc && found != actions.end() && *found->second) {
       try {
+        console.set_help_context(choice.key);
         (*found->second)(console);
       } catch (const RunError& error) {
         // The action's files are replaced only when complete, so nothing is

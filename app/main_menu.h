@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -15,12 +16,16 @@ using MenuAction = std::function<void(Console&)>;
 
 // One item of the main menu: its key, text (CP866), help line and action.
 // An item without an action runs nothing (a bar item with a submenu, Esc on
-// it, and "Выход", which ends the program).
+// it, and "Выход", which ends the program). `help_section`: a text of the
+// help on the system (d4.txt) where F1 opens it, on the item and in its
+// action; without one, or where the help does not have it, that of its bar
+// item, else the help's top.
 struct MainMenuItem {
   MenuKey key;
   std::string_view text;
   std::string_view help;
   MenuAction action = {};
+  std::string_view help_section = {};
 };
 
 // A bar item at `column` of the bar; its submenu, if any, is pulled down at
@@ -46,7 +51,14 @@ void ShowSplash(Console& console);
 // an item that can be chosen has no action.
 void BuildMainMenu(Menu& menu, const MainMenuTable& table);
 
-// Splash, menu and loop; returns the exit code when "Выход" is chosen. A
+// Where F1 opens the help on the system for each key of the table: the
+// item's section, then its bar item's.
+std::map<MenuKey, std::vector<std::string_view>> HelpSections(
+    const MainMenuTable& table);
+
+// Splash, menu and loop; returns the exit code when "Выход" is chosen. F1
+// opens the help on the system at the section of the highlighted item, or
+// of the action running; Esc there comes back to where it was. A
 // run-time error inside an action is shown in its box and the menu comes
 // back; one raised before the menu exists goes up to the caller.
 int RunMainProgram(Console& console, const MainMenuTable& table);

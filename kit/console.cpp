@@ -14,12 +14,30 @@ Console::Console(Backend& backend) : backend_(backend) {
 
 KeyPress Console::ReadKeyPress() {
   if (pending_scan_ >= 0) {
-    KeyPress key = Extended(static_cast<std::uint8_t>(pending_scan_));
+    KeyPress key = pending_scan_ == kScanMouse
+                       ? last_mouse_
+                       : Extended(static_cast<std::uint8_t>(pending_scan_));
     pending_scan_ = -1;
     return key;
   }
-  backend_.Present(screen_);
-  return backend_.NextKey();
+  for (;;) {
+    backend_.Present(screen_);
+    const KeyPress key = backend_.NextKey();
+    if (key != Extended(kScanF1) || !help_ || in_help_)
+      return key;
+    // The whole screen, window, cursor and colours come back after it.
+    const Screen saved = screen_;
+    in_help_ = true;
+    try {
+      help_(*this, help_context_);
+    } catch (...) {
+      in_help_ = false;
+      screen_ = saved;
+      throw;
+    }
+    in_help_ = false;
+    screen_ = saved;
+  }
 }
 
 int Console::ReadKey() {
@@ -31,6 +49,8 @@ int Console::ReadKey() {
   KeyPress key = ReadKeyPress();
   if (key.ch == 0) {
     pending_scan_ = key.scan;
+    if (IsMouse(key))
+      last_mouse_ = key;
     return 0;
   }
   return key.ch;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 #include "kit/keys.h"
 #include "kit/screen.h"
@@ -32,10 +33,23 @@ class Console {
 
   Screen& screen() { return screen_; }
 
-  // One character; an extended key gives 0 and its scan code on the next call.
+  // One character; an extended key gives 0 and its scan code on the next call
+  // (a mouse report kScanMouse, its details in last_mouse()).
   int ReadKey();
   // One key as a KeyPress (drains a pending scan code of ReadKey first).
   KeyPress ReadKeyPress();
+  // The mouse report ReadKey last gave as kScanMouse.
+  const KeyPress& last_mouse() const { return last_mouse_; }
+
+  // The help F1 opens wherever a key is read: the key reads call it with
+  // the context in force, and the screen comes back as it was when it
+  // returns; the F1 itself is never read. F1 inside the help opens nothing
+  // more. Without a help F1 is a key like any other.
+  using Help = std::function<void(Console&, int context)>;
+  void set_help(Help help) { help_ = std::move(help); }
+  // Where the user is, for the help (the program's menu keys).
+  void set_help_context(int context) { help_context_ = context; }
+  int help_context() const { return help_context_; }
 
   // Sound at `hz` for `ms` milliseconds, then silence.
   void Tone(int hz, int ms);
@@ -45,6 +59,10 @@ class Console {
   Backend& backend_;
   Screen screen_;
   int pending_scan_ = -1;
+  KeyPress last_mouse_;
+  Help help_;
+  int help_context_ = 0;
+  bool in_help_ = false;
 };
 
 // The system's one sound: 200 Hz.

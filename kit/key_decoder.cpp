@@ -106,6 +106,23 @@ bool IsContinuation(unsigned char c) {
   return (c & 0xC0) == 0x80;
 }
 
+// A report's button code without the modifier bits (Shift, Alt, Ctrl), as
+// a mouse event; a release, a motion or another button is none.
+MouseButton ButtonOf(int code, bool pressed) {
+  if (!pressed)
+    return kMouseNone;
+  switch (code & ~(4 | 8 | 16)) {
+    case 0:
+      return kMouseLeft;
+    case 64:
+      return kMouseWheelUp;
+    case 65:
+      return kMouseWheelDown;
+    default:
+      return kMouseNone;
+  }
+}
+
 }  // namespace
 
 int EscDelayFrom(const char* escdelay) {
@@ -173,7 +190,47 @@ std::optional<KeyPress> KeyDecoder::Next(long long now_ms) {
   return std::nullopt;
 }
 
+std::optional<KeyDecoder::Step> KeyDecoder::DecodeMouse(bool timed_out) const {
+  const std::string_view have = bytes_;
+  if (have.starts_with("\033[M")) {
+    // Each of the three bytes is its number plus 32.
+    if (have.size() < 6)
+      return timed_out ? Drop(have.size()) : Wait();
+    const auto byte = [&](std::size_t i) {
+      return static_cast<unsigned char>(have[i]) - 32;
+    };
+    const MouseButton button = ButtonOf(byte(3), (byte(3) & 3) != 3);
+    if (button == kMouseNone)
+      return Drop(6);
+    return Key(6, Mouse(button, byte(4), byte(5)));
+  }
+  if (!have.starts_with("\033[<"))
+    return std::nullopt;
+  // Three numbers, then M for a press or m for a release.
+  int numbers[3] = {0, 0, 0};
+  std::size_t i = 3;
+  for (int k = 0; k < 3; ++k) {
+    const std::size_t start = i;
+    while (i < have.size() && have[i] >= '0' && have[i] <= '9' && i - start < 6)
+      numbers[k] = numbers[k] * 10 + (have[i++] - '0');
+    if (i == have.size())
+      return timed_out ? Drop(have.size()) : Wait();
+    const char end = have[i];
+    const bool last = k == 2;
+    if (i == start || (!last && end != ';') ||
+        (last && end != 'M' && end != 'm'))
+      return std::nullopt;  // not a report: the CSI rule swallows it
+    ++i;
+  }
+  const MouseButton button = ButtonOf(numbers[0], have[i - 1] == 'M');
+  if (button == kMouseNone)
+    return Drop(i);
+  return Key(i, Mouse(button, numbers[1], numbers[2]));
+}
+
 KeyDecoder::Step KeyDecoder::DecodeEscape(bool timed_out) const {
+  if (const std::optional<Step> mouse = DecodeMouse(timed_out))
+    return *mouse;
   const std::string_view have = bytes_;
   // A known sequence, unless a longer one may still be arriving.
   const Sequence* best = nullptr;

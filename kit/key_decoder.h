@@ -1,6 +1,7 @@
-// The bytes a terminal sends for keys, turned into PC key codes. Pure: the
-// caller reads the bytes and passes the time, so a test can feed bytes,
-// advance its clock and expect the key.
+// The bytes a terminal sends for keys, turned into PC key codes, and its
+// mouse reports into mouse events (a press of the left button, a turn of
+// the wheel). Pure: the caller reads the bytes and passes the time, so a
+// test can feed bytes, advance its clock and expect the key.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +65,9 @@ class KeyDecoder {
   }
 
   Step DecodeEscape(bool timed_out) const;
+  // xterm's mouse reports, SGR ("Esc [ < b ; x ; y M") and the older form
+  // ("Esc [ M" and three bytes); nothing when the bytes are neither.
+  std::optional<Step> DecodeMouse(bool timed_out) const;
   Step DecodeCharacter(bool timed_out) const;
   void Consume(std::size_t length);
 

@@ -305,6 +305,47 @@ bool Menu::OnLetter(Console& console, std::uint8_t ch) {
   return false;
 }
 
+int Menu::ItemAt(int index, int x, int y) const {
+  const Level& level = *levels_[static_cast<std::size_t>(index)];
+  for (std::size_t i = 0; i < level.items.size(); ++i) {
+    const Level::Item& item = level.items[i];
+    const int width = static_cast<int>(item.text.size());
+    const bool hit =
+        level.horizontal()
+            ? y == level.yl + 1 && x >= level.xl + item.display_position &&
+                  x < level.xl + item.display_position + width
+            // The whole highlighted span inside the frame.
+            : y == level.yl + item.display_position && x > level.xl &&
+                  x <= level.xl + level.TextWidth() + 2;
+    if (hit)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool Menu::OnMouse(Console& console, const KeyPress& mouse) {
+  if (mouse.button != kMouseLeft)
+    return false;
+  // The innermost window first: it lies over the others.
+  for (std::size_t k = open_.size(); k-- > 0;) {
+    const int index = open_[k];
+    const int item = ItemAt(index, mouse.x, mouse.y);
+    if (item >= 0) {
+      while (open_.size() > k + 1)
+        CloseWindow(console);
+      Highlight(console, item);
+      return Choose(console);
+    }
+    const Rect frame = levels_[static_cast<std::size_t>(index)]->FrameRect();
+    if (mouse.x >= frame.x1 && mouse.x <= frame.x2 && mouse.y >= frame.y1 &&
+        mouse.y <= frame.y2)
+      return false;  // on a window's frame or between its items
+  }
+  if (open_.size() > 1)
+    CloseWindow(console);
+  return false;
+}
+
 MenuChoice Menu::Run(Console& console) {
   const HiddenCursor hidden(console.screen());
   if (open_.empty())
@@ -312,8 +353,14 @@ MenuChoice Menu::Run(Console& console) {
   for (;;) {
     if (Current().items.empty())  // nothing to choose from
       return {};
+    if (tells_help_) {
+      const Level& level = Current();
+      console.set_help_context(
+          level.items[static_cast<std::size_t>(level.highlighted)].key);
+    }
     const KeyPress key = console.ReadKeyPress();
-    const bool chosen = key.ch == 0           ? OnExtendedKey(console, key.scan)
+    const bool chosen = IsMouse(key)          ? OnMouse(console, key)
+                        : key.ch == 0         ? OnExtendedKey(console, key.scan)
                         : key.ch == kKeyEnter ? Choose(console)
                         : key.ch == kKeyEsc   ? OnEsc(console)
                                               : OnLetter(console, key.ch);

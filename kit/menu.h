@@ -71,8 +71,13 @@ class Menu {
   void Finish();
 
   // Shows the menu (the root and whatever is pulled down) and handles keys
-  // until a choice.
+  // until a choice. A click of the left button on an item acts as Enter
+  // on it (on a bar item, after the open submenu closes); a click beside
+  // every menu window closes the innermost submenu.
   MenuChoice Run(Console& console);
+  // While the menu runs, the console's help context is the highlighted
+  // item's key (the main menu: F1 opens the help at that item).
+  void SetTellsHelp(bool tells) { tells_help_ = tells; }
 
   // Records the submenus now pulled down and closes every menu window,
   // restoring what was on the screen under each.
@@ -94,6 +99,9 @@ class Menu {
   bool OnExtendedKey(Console& console, std::uint8_t scan);
   bool OnEsc(Console& console);
   bool OnLetter(Console& console, std::uint8_t ch);
+  bool OnMouse(Console& console, const KeyPress& mouse);
+  // The item of open level `level` at a screen cell, or -1.
+  int ItemAt(int level, int x, int y) const;
   // The level whose window is on top, and an item of it highlighted.
   Level& Current();
   void Highlight(Console& console, int item);
@@ -102,6 +110,7 @@ class Menu {
   std::vector<std::unique_ptr<Level>> levels_;
   std::vector<int> building_;  // the stack of levels while building
   std::vector<int> open_;      // levels whose windows are on the screen
+  bool tells_help_ = false;
 };
 
 }  // namespace matgame

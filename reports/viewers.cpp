@@ -71,6 +71,17 @@ class Pager {
     PlaceCursor();
   }
 
+  // The window from entry `line` (as far down as the last screenful
+  // allows), the cursor on that line.
+  void ShowPageAt(int line) {
+    line = std::clamp(line, 1, store_.size());
+    top_ = std::min(line, LastTop());
+    ShowPage();
+    current_ = line;
+    cursor_row_ = line - top_ + 1;
+    PlaceCursor();
+  }
+
   // Until Esc.
   void Run() {
     for (;;) {
@@ -80,6 +91,10 @@ class Pager {
       const int ch = console_.ReadKey();
       if (ch == 0) {
         const int scan = console_.ReadKey();
+        if (scan == kScanMouse) {
+          Wheel(console_.last_mouse());
+          continue;
+        }
         if (!Page(scan) && !Act(scan))
           return;
       } else if (!Act(ch)) {
@@ -254,6 +269,25 @@ class Pager {
     PlaceCursor();
   }
 
+  // The wheel moves the text by 3 lines, the cursor staying on its row; at
+  // the first or last screenful it does nothing (a wheel turns on).
+  void Wheel(const KeyPress& mouse) {
+    constexpr int kWheelLines = 3;
+    int step = 0;
+    if (mouse.button == kMouseWheelUp)
+      step = -kWheelLines;
+    else if (mouse.button == kMouseWheelDown)
+      step = kWheelLines;
+    const int top = std::clamp(top_ + step, 1, LastTop());
+    if (top == top_)
+      return;
+    top_ = top;
+    current_ = top_ + cursor_row_ - 1;
+    screen_.ClearWindow();
+    ShowPage();
+    PlaceCursor();
+  }
+
   void ChangeColumns(bool moved) {
     if (!moved) {
       Beep();
@@ -274,9 +308,22 @@ class Pager {
   int current_ = kRows;
 };
 
-// Opening from the open on (step 2 onwards); false when the file did not
-// open, after the report.
-bool ShowTextFile(Console& console, std::string_view name) {
+// The first line that holds the first of `anchors` found in the text, or 0.
+int LineOf(const LineStore& store,
+           const std::vector<std::string_view>& anchors) {
+  for (std::string_view anchor : anchors) {
+    for (int i = 1; i <= store.count(); ++i)
+      if (store.Entry(i).find(anchor) != std::string::npos)
+        return i;
+  }
+  return 0;
+}
+
+// Opening from the open on (step 2 onwards), from the line of `anchors`;
+// false when the file did not open, after the report.
+bool ShowTextFile(Console& console,
+                  std::string_view name,
+                  const std::vector<std::string_view>& anchors = {}) {
   std::optional<TextReader> reader = OpenProgramText(name);
   if (!reader) {
     ReportMissingFile(console);
@@ -288,7 +335,10 @@ bool ShowTextFile(Console& console, std::string_view name) {
   const LineStore store = LineStore::Read(*reader);
   reader.reset();  // closed before the user reads it
   Pager pager(console, store, nullptr, kTitleFramePlace);
-  pager.ShowFirstPage();
+  if (const int line = LineOf(store, anchors); line > 0)
+    pager.ShowPageAt(line);
+  else
+    pager.ShowFirstPage();
   pager.Run();
   return true;
 }
@@ -375,8 +425,14 @@ std::string ColumnSlice::Of(std::string_view line) const {
 }
 
 void ViewTextFile(Console& console, std::string_view name) {
+  ViewTextFileAt(console, name, {});
+}
+
+void ViewTextFileAt(Console& console,
+                    std::string_view name,
+                    const std::vector<std::string_view>& anchors) {
   ShowShortTitleScreen(console);
-  ShowTextFile(console, name);
+  ShowTextFile(console, name, anchors);
   LeaveToMenu(console);
 }
 

@@ -109,13 +109,20 @@ class ColumnSlice {
 };
 
 // Shows a file whole-line (a line wider than the window is cut to it); the
-// arrows move line by line, PgUp and PgDn by 17 lines, Home and End (also
-// with Ctrl) to the first and last 18 lines; the lines shown and the count
+// arrows move line by line, the mouse wheel by 3 lines, PgUp and PgDn by 17
+// lines, Home and End (also with Ctrl) to the first and last 18 lines; the
+// lines shown and the count
 // ("40-57/238") stand at the right of the title bar's lower frame. Esc
 // leaves. A file that cannot be opened is reported with ReportMissingFile.
 // The file is found as a program text: the current directory first, then
 // the program's data folder (the help texts come with the program).
 void ViewTextFile(Console& console, std::string_view name);
+// As ViewTextFile, opened at the first line that holds the first of
+// `anchors` (CP866) the text has, the cursor on it; at the top when it has
+// none. The help opens so at the section of where the user is.
+void ViewTextFileAt(Console& console,
+                    std::string_view name,
+                    const std::vector<std::string_view>& anchors);
 // As ViewTextFile for the simplex protocol, a ColumnSlice at a time: Left
 // and Right move by a band as far as the longest line reaches, Ctrl+Left
 // and Ctrl+Right by a table cell. No title bar: the position, with the

@@ -229,9 +229,10 @@ bool TerminalBackend::State::ReadSize() {
 // Plain colours, the cursor shown on the last row, keypad and screen as
 // before.
 void TerminalBackend::State::StoreLeaveSequence() {
-  const std::string leave =
-      terminfo.reset_look + terminfo.cursor_to(rows - 1, 0) +
-      terminfo.show_cursor + terminfo.keypad_off + terminfo.leave_screen;
+  const std::string leave = terminfo.reset_look +
+                            terminfo.cursor_to(rows - 1, 0) +
+                            terminfo.show_cursor + terminfo.mouse_off +
+                            terminfo.keypad_off + terminfo.leave_screen;
   // Not read half-written by a handler; active again also when Set refuses.
   struct Reactivate {
     std::sig_atomic_t was_active;

@@ -125,6 +125,15 @@ std::optional<Terminfo> Terminfo::Load(const char* term) {
   for (const KeyCap& k : kKeyCaps)
     if (const char* seq = Raw(k.name))
       t.keys.emplace_back(seq, k.key);
+  if (const char* mouse = Raw("kmous"); mouse != nullptr && *mouse != '\0') {
+    if (const char* xm = Raw("XM"); xm != nullptr && *xm != '\0') {
+      t.mouse_on = WithoutPadding(tiparm(xm, 1));
+      t.mouse_off = WithoutPadding(tiparm(xm, 0));
+    } else {
+      t.mouse_on = "\033[?1000h\033[?1006h";
+      t.mouse_off = "\033[?1006l\033[?1000l";
+    }
+  }
   for (int n = 1; n <= 10; ++n) {
     const std::string name = "kf" + std::to_string(n);
     if (const char* seq = Raw(name.c_str()))

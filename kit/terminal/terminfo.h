@@ -74,6 +74,11 @@ class Terminfo {
   std::string margins_on;       // smam
   std::string scroll_up_one;    // ind
   std::string scroll_down_one;  // ri
+  // Mouse reporting in xterm's SGR form, where the type knows a mouse
+  // (kmous): the type's own XM string, or xterm's modes 1000 and 1006.
+  // Empty where it knows none.
+  std::string mouse_on;
+  std::string mouse_off;
   // The sequences the type's keys send, as PC keys.
   std::vector<std::pair<std::string, KeyPress>> keys;
 };

@@ -6,13 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "data/game_matrix.h"
 #include "kit/headless/headless_backend.h"
 #include "rt/cp866.h"
 #include "rt/run_error.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace matgame {
 namespace {
+
+std::string Trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
 
 int Utf8Length(std::string_view text) {
   int n = 0;
@@ -345,6 +352,119 @@ TEST_F(MainProgramTest, KeyFortyTwoCallsTheIterativeViewer) {
   backend.Type("\r");
   Run();
   EXPECT_EQ(calls, std::vector<int>({42}));
+}
+
+// The window of the help on the system at the first wait after F1: the
+// row the cursor is on.
+std::string CursorLine(const Screen& shown) {
+  return Trimmed(TextAt(shown, 2, shown.CursorRow(), 78));
+}
+
+// The main program in a folder that holds the help on the system as the
+// build makes it.
+class HelpKeyTest : public MainProgramTest {
+ protected:
+  HelpKeyTest() {
+    testing::WriteBytes(
+        "d4.txt",
+        testing::ReadBytes(std::string(MATGAME_TEXT_DIR) + "/d4.txt"));
+  }
+  testing::TempDir dir;
+};
+
+// F1 on the menu opens the help on the system at the section of the
+// highlighted item (the cursor on its line); Esc brings the menu back as
+// it was.
+TEST_F(HelpKeyTest, F1OpensTheHelpAtTheHighlightedItem) {
+  Keys({kScanDown, kScanDown, kScanF1});
+  Run();
+  EXPECT_NE(ShownText(1, 2, 80).find("d4.txt"), std::string::npos)
+      << "the viewer's title names d4.txt";
+  EXPECT_TRUE(CursorLine(Shown()).starts_with("   Формулой: "))
+      << CursorLine(Shown());
+
+  HeadlessBackend a;
+  Console first(a);
+  a.PressExtended(kScanDown);
+  a.PressExtended(kScanDown);
+  EXPECT_THROW(RunMainProgram(first, actions), ScriptExhausted);
+  const Screen before = a.shown();
+  HeadlessBackend b;
+  Console con(b);
+  b.PressExtended(kScanDown);
+  b.PressExtended(kScanDown);
+  b.PressExtended(kScanF1);
+  b.Type("\x1b");
+  EXPECT_THROW(RunMainProgram(con, actions), ScriptExhausted);
+  EXPECT_EQ(ScreenText(b.shown()), ScreenText(before));
+  EXPECT_EQ(ScreenAttributes(b.shown()), ScreenAttributes(before));
+  EXPECT_TRUE(calls.empty());
+}
+
+// In an action F1 opens the help at the action's section, and Esc there
+// goes back into the action where it was.
+TEST_F(HelpKeyTest, F1InAnActionOpensItsSection) {
+  ActionOf(actions, 11) = [](Console& c) {
+    c.screen().PutText(1, 10, "ENTRY", 0x4E);
+    const KeyPress key = c.ReadKeyPress();
+    c.screen().PutText(1, 11, key == Char('q') ? "AFTER" : "OTHER", 0x4E);
+    c.ReadKeyPress();
+  };
+  Keys({kScanDown});
+  backend.Type("\r");
+  backend.PressExtended(kScanF1);
+  Run();
+  EXPECT_TRUE(CursorLine(Shown()).starts_with("   Матрицей: "))
+      << CursorLine(Shown());
+
+  // Esc in the help, then the action's next key.
+  HeadlessBackend b;
+  Console con(b);
+  b.PressExtended(kScanDown);
+  b.Type("\r");
+  b.PressExtended(kScanF1);
+  b.Type("\x1bq");
+  EXPECT_THROW(RunMainProgram(con, actions), ScriptExhausted);
+  EXPECT_EQ(TextAt(b.shown(), 1, 10, 5), "ENTRY");
+  EXPECT_EQ(TextAt(b.shown(), 1, 11, 5), "AFTER");
+}
+
+// One click on "Методы" pulls its submenu down, a second on "Итеративный"
+// runs it.
+TEST_F(MainProgramTest, ClicksChooseOnTheBarAndInTheSubmenu) {
+  backend.Press(Mouse(kMouseLeft, 34, 3));
+  Run();
+  EXPECT_EQ(ShownText(34, 5, 1), "╒");
+  EXPECT_EQ(ShownText(35, 7, 13), " Итеративный ");
+  backend.Press(Mouse(kMouseLeft, 34, 3));
+  backend.Press(Mouse(kMouseLeft, 40, 7));
+  Run();
+  EXPECT_EQ(calls, std::vector<int>({32}));
+}
+
+// Every section a menu item names stands in the help on the system that
+// comes with the program: F1 opens at it, not at the top.
+TEST(MainMenuTableTest, EveryHelpSectionIsInTheSystemHelp) {
+  const std::string text =
+      testing::ReadBytes(std::string(MATGAME_TEXT_DIR) + "/d4.txt");
+  ASSERT_FALSE(text.empty());
+  const MainMenuTable table = MainMenuItems();
+  for (const MainMenuBarItem& bar : table) {
+    std::vector<const MainMenuItem*> items{&bar.item};
+    for (const MainMenuItem& item : bar.submenu)
+      items.push_back(&item);
+    for (const MainMenuItem* item : items) {
+      if (item->help_section.empty())
+        continue;
+      EXPECT_NE(text.find(item->help_section), std::string::npos)
+          << Cp866ToUtf8(item->help_section);
+    }
+  }
+  // Each choosable item has a section, its own or its bar item's.
+  const auto sections = HelpSections(table);
+  for (const MainMenuBarItem& bar : table)
+    for (const MainMenuItem& item : bar.submenu)
+      EXPECT_TRUE(sections.contains(item.key)) << item.key;
 }
 
 TEST(MainMenuTableTest, EveryChoosableItemOfTheProgramRunsSomething) {

@@ -205,5 +205,47 @@ def test_ctrl_c_behind_a_long_paste_ends_the_program_at_once(s):
     s.assert_terminal_restored()
 
 
+def test_f1_opens_the_help_at_the_item_and_esc_comes_back(s):
+    wait_menu(s)
+    s.keys("Down", "Down")
+    s.wait_for(" Формулой ", x=7, y=7)
+    before = s.screen()
+    s.keys("F1")
+    s.wait_for(":d4.txt", y=2)
+    s.wait_until(lambda rows: any(r.startswith("│   Формулой: ")
+                                  for r in rows[4:22]),
+                 "the formula's section")
+    s.escape()
+    s.wait_until(lambda rows: rows == before, "the menu as it was")
+    leave_program(s, " Выберите нужный пункт меню")
+
+
+def click(s, x, y):
+    """A press of the left button at column x, row y, as the terminal
+    reports it in xterm's SGR form."""
+    s.type("\x1b[<0;%d;%dM" % (x, y))
+
+
+def test_clicks_choose_methods_and_close_the_submenu(s):
+    wait_menu(s)
+    # "Методы " on the bar: its submenu comes down.
+    click(s, 34, 3)
+    s.wait_for("Аналитический", x=36, y=6)
+    s.wait_for(" Выберите нужный метод", x=1, y=24)
+    # Beside every window: the submenu closes.
+    click(s, 60, 20)
+    s.wait_gone("Аналитический")
+    # "Методы " and then "Итеративный": the method asks for its data file.
+    click(s, 34, 3)
+    s.wait_for("Итеративный", x=36, y=7)
+    click(s, 40, 7)
+    s.wait_for("Данные введены матрицей")
+    # A click on the chooser's "Выход" line leaves the method.
+    s.wait_for(" Выход ", x=24, y=11)
+    click(s, 30, 11)
+    s.wait_gone("Данные введены матрицей")
+    leave_program(s, " Выберите нужный метод")
+
+
 if __name__ == "__main__":
     sys.exit(main(globals()))

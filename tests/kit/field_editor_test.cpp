@@ -519,3 +519,42 @@ TEST_F(FieldEditorTest, RestoresTheCallersWindowAndColours) {
 
 }  // namespace
 }  // namespace matgame
+
+namespace matgame {
+namespace {
+
+// F1 in a field opens the console's help with the context in force; the
+// help reads its own keys (an F1 there opens nothing more), and then the
+// field is back as it was, the F1 never typed into it.
+TEST(ConsoleHelp, F1OpensTheHelpAndTheFieldComesBack) {
+  HeadlessBackend backend;
+  Console console(backend);
+  std::vector<int> contexts;
+  Screen during;
+  console.set_help([&](Console& c, int context) {
+    contexts.push_back(context);
+    c.screen().SetWindow(1, 1, 80, 25);
+    c.screen().ClearWindow();
+    c.screen().WriteAt(1, 1, "HELP");
+    EXPECT_EQ(c.ReadKeyPress(), Extended(kScanF1))
+        << "the inner F1 is a plain key";
+    during = backend.shown();
+  });
+  console.set_help_context(12);
+  backend.Type("4");
+  backend.PressExtended(kScanF1);
+  backend.PressExtended(kScanF1);
+  backend.Type("5\r");
+  long double value = 0;
+  const FieldSpec field{" ", 7, 10, 5, 0x3E, 0x3E};
+  console.screen().SetWindow(2, 5, 79, 23);
+  ASSERT_TRUE(EditReal(console, field, value, 2));
+  EXPECT_EQ(value, 45);
+  EXPECT_EQ(contexts, std::vector<int>{12});
+  EXPECT_EQ(TextAt(during, 1, 1, 4), "HELP");
+  EXPECT_EQ(TextAt(backend.shown(), 10, 7, 6), " 45   ");
+  EXPECT_EQ(console.screen().window(), (Rect{2, 5, 79, 23}));
+}
+
+}  // namespace
+}  // namespace matgame

@@ -12,8 +12,13 @@ constexpr int kDelay = kDefaultEscDelayMs;
 
 std::string Show(const std::vector<KeyPress>& keys) {
   std::string text;
-  for (const KeyPress& k : keys)
-    text += "(" + std::to_string(k.ch) + "," + std::to_string(k.scan) + ")";
+  for (const KeyPress& k : keys) {
+    text += "(" + std::to_string(k.ch) + "," + std::to_string(k.scan);
+    if (IsMouse(k))
+      text += " button " + std::to_string(k.button) + " at " +
+              std::to_string(k.x) + "," + std::to_string(k.y);
+    text += ")";
+  }
   return text;
 }
 
@@ -176,6 +181,31 @@ TEST(KeyDecoder, EverySequenceAndCharacterGivesItsPcKey) {
       {"\xb6", {}, {}},
       {"\xd0", {}, {}},
       {"\xd0k", {Char('k')}, {}},
+      // Mouse reports, SGR form: a press of the left button (with Ctrl or
+      // Shift too), the wheel; a release, a motion and the other buttons
+      // are swallowed whole, as is a report cut short.
+      {"\x1b[<0;10;5M", {Mouse(kMouseLeft, 10, 5)}, {}},
+      {"\x1b[<16;7;8M", {Mouse(kMouseLeft, 7, 8)}, {}},
+      {"\x1b[<4;7;8M", {Mouse(kMouseLeft, 7, 8)}, {}},
+      {"\x1b[<64;3;4M", {Mouse(kMouseWheelUp, 3, 4)}, {}},
+      {"\x1b[<65;3;4M", {Mouse(kMouseWheelDown, 3, 4)}, {}},
+      {"\x1b[<0;100;30M", {Mouse(kMouseLeft, 100, 30)}, {}},
+      {"\x1b[<0;1;1000M", {Mouse(kMouseLeft, 1, 255)}, {}},
+      {"\x1b[<0;10;5m", {}, {}},
+      {"\x1b[<2;10;5M", {}, {}},
+      {"\x1b[<1;10;5M", {}, {}},
+      {"\x1b[<32;10;5M", {}, {}},
+      {"\x1b[<66;10;5M", {}, {}},
+      {"\x1b[<0;1;2Mq", {Mouse(kMouseLeft, 1, 2), Char('q')}, {}},
+      {"\x1b[<0;1", {}, {}},
+      {"\x1b[<0;1;2X", {}, {}},
+      {"\x1b[<;1;2M", {}, {}},
+      // The older form: Esc [ M and three bytes, each its number plus 32.
+      {"\x1b[M !!", {Mouse(kMouseLeft, 1, 1)}, {}},
+      {"\x1b[M`+&", {Mouse(kMouseWheelUp, 11, 6)}, {}},
+      {"\x1b[Ma+&", {Mouse(kMouseWheelDown, 11, 6)}, {}},
+      {"\x1b[M#!!x", {Char('x')}, {}},
+      {"\x1b[M !", {}, {}},
       // Several keys in one read.
       {"\x1b[A\x1b[Bq\x1bx\r",
        {up, down, Char('q'), Extended(0x2D), enter},
@@ -209,6 +239,14 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsIsOneKeyWithinTheDelayOnly) {
   decoder.Feed("[A", 100 + kDelay + 5);
   EXPECT_EQ(Show(Drain(decoder, 100 + kDelay + 5)),
             Show({Char('['), Char('A')}));
+}
+
+TEST(KeyDecoder, MouseReportSplitAcrossReadsIsOneEvent) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b[<0;1", 0);
+  EXPECT_EQ(decoder.Next(5), std::nullopt);
+  decoder.Feed("2;7M", 5);
+  EXPECT_EQ(decoder.Next(5), Mouse(kMouseLeft, 12, 7));
 }
 
 TEST(KeyDecoder, CharacterSplitAcrossReadsIsOneKey) {

@@ -346,6 +346,27 @@ TEST(TerminalWriter, EmittedBytesShowTheWantedScreenOnTheTerminal) {
   }
 }
 
+// The mouse is asked for in xterm's SGR form where the type knows a mouse:
+// by its own XM string, or by the modes xterm, tmux and screen share; a type
+// that knows none (a VT100) is sent nothing.
+TEST(Terminfo, MouseReportingWhereTheTypeKnowsAMouse) {
+  struct Case {
+    const char* term;
+    const char* on;
+    const char* off;
+  } cases[] = {
+      {"xterm-256color", "\033[?1006;1000h", "\033[?1006;1000l"},
+      {"tmux-256color", "\033[?1000h\033[?1006h", "\033[?1006l\033[?1000l"},
+      {"vt100", "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Terminfo> terminfo = Terminfo::Load(c.term);
+    ASSERT_TRUE(terminfo) << c.term;
+    EXPECT_EQ(terminfo->mouse_on, c.on) << c.term;
+    EXPECT_EQ(terminfo->mouse_off, c.off) << c.term;
+  }
+}
+
 TEST(TerminalWriter, OneChangedCellCostsItsMoveAndGlyphOnly) {
   const std::optional<Terminfo> terminfo = Terminfo::Load("xterm-256color");
   ASSERT_TRUE(terminfo);

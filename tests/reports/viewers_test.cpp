@@ -119,6 +119,34 @@ std::vector<std::string> NumberedRows(int top, int n) {
   return rows;
 }
 
+// Opened at a section: the first line that holds the first text found, the
+// cursor on it; at the end of the text the window stops at the last
+// screenful.
+TEST_F(ViewerTest, OpenedAtASectionShowsItsLine) {
+  WriteBytes("d4.txt", NumberedLines(40));
+  const std::string line12 = Utf8ToCp866("Строка 12");
+  const std::string line35 = Utf8ToCp866("Строка 35");
+  const std::string none = Utf8ToCp866("нет такой");
+  struct Case {
+    std::vector<std::string_view> anchors;
+    int top, cursor_row;
+  } cases[] = {
+      {{line12}, 12, 1},
+      {{none, line35}, 23, 13},
+      {{none}, 1, 18},
+      {{}, 1, 18},
+  };
+  for (const Case& c : cases) {
+    RecordingBackend b;
+    Console con{b};
+    b.Type("\x1b");
+    ViewTextFileAt(con, "d4.txt", c.anchors);
+    ASSERT_FALSE(b.frames.empty());
+    EXPECT_EQ(b.frames[0].rows, NumberedRows(c.top, 40)) << c.top;
+    EXPECT_EQ(b.frames[0].cursor_row, c.cursor_row) << c.top;
+  }
+}
+
 TEST_F(ViewerTest, OpenedFileShowsTitleStatusAndFirstRowsWithCursorOnRow18) {
   WriteBytes("2x2.txt", NumberedLines(3));
   backend.Type("\x1b");
@@ -327,6 +355,36 @@ std::string WideFile(int n) {
   for (int i = 1; i <= n; ++i)
     bytes += WideLine(i) + "\r\n";
   return bytes;
+}
+
+// The wheel moves the text by 3 lines in every viewer, the cursor staying
+// on its row; at the first or last screenful it does nothing, without a
+// beep (a wheel goes on turning); a click moves nothing.
+TEST_F(ViewerTest, TheWheelScrollsByThreeLines) {
+  WriteBytes("d2.txt", NumberedLines(25));
+  for (const KeyPress& key :
+       {Mouse(kMouseWheelDown, 10, 10), Mouse(kMouseWheelDown, 10, 10),
+        Mouse(kMouseWheelDown, 10, 10), Mouse(kMouseLeft, 10, 10),
+        Mouse(kMouseWheelUp, 10, 10), Mouse(kMouseWheelUp, 10, 10),
+        Mouse(kMouseWheelUp, 10, 10)})
+    backend.Press(key);
+  RunUntilKeysEnd([&] { ViewTextFile(console, "d2.txt"); });
+  const auto& frames = backend.frames;
+  ASSERT_EQ(frames.size(), 8u);
+  const int tops[] = {1, 4, 7, 8, 8, 5, 2, 1};
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    EXPECT_EQ(frames[k].rows, NumberedRows(tops[k], 25)) << "key " << k;
+    EXPECT_EQ(frames[k].cursor_row, 18) << "key " << k;
+  }
+  EXPECT_EQ(Beeps(), 0);
+
+  // The wide viewer too.
+  RecordingBackend wide;
+  Console wide_console{wide};
+  WriteBytes("simpl.txt", WideFile(20));
+  wide.Press(Mouse(kMouseWheelDown, 10, 10));
+  EXPECT_THROW(ViewWideTextFile(wide_console, "simpl.txt"), ScriptExhausted);
+  EXPECT_EQ(wide.frames.back().rows, WideRows(3, 20, 1));
 }
 
 TEST_F(ViewerTest, WideViewerSwitchesBandsAndBeepsAtTheOuterBands) {
