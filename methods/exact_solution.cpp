@@ -1,7 +1,9 @@
 #include "methods/exact_solution.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <numeric>
 #include <string>
 
 #include "rt/cp866.h"
@@ -275,6 +277,22 @@ bool ExactNumber(std::string_view token, mpq_class& value) {
   const long long scale = exponent - fraction_digits;
   if (static_cast<long long>(digits.size()) + scale < -5000) {
     value = 0;
+    return true;
+  }
+  if (digits.size() <= 18 && scale < 0 && scale >= -19) {
+    // The usual value: the fraction reduced in whole numbers of 64 bits,
+    // by the gcd with the power of ten, without GMP's own reduction.
+    std::uint64_t numerator = 0;
+    for (char c : digits)
+      numerator = numerator * 10 + static_cast<std::uint64_t>(c - '0');
+    std::uint64_t denominator = 1;
+    for (long long k = scale; k < 0; ++k)
+      denominator *= 10;
+    const std::uint64_t common = std::gcd(numerator, denominator);
+    mpz_set_ui(value.get_num_mpz_t(), numerator / common);
+    mpz_set_ui(value.get_den_mpz_t(), denominator / common);
+    if (parts.negative)
+      mpz_neg(value.get_num_mpz_t(), value.get_num_mpz_t());
     return true;
   }
   mpz_class mantissa(digits, 10);

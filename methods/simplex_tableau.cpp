@@ -169,22 +169,33 @@ void Pivot(SimplexTableau& t, int row, int column) {
 
 void PrintTableau(const SimplexTableau& t, std::vector<std::string>& lines) {
   lines.emplace_back();
-  std::string header("Базис    Значение     "_cp);
-  for (int k = 1; k <= t.LastColumn(); ++k) {
-    header += 'X';
-    AppendFixed(header, k, 2, 0);
-    header += "       ";
+  // The header depends on the width alone: made once for each.
+  static std::string headers[SimplexTableau::kMaxColumns + 1];
+  std::string& header = headers[t.LastColumn()];
+  if (header.empty()) {
+    header = "Базис    Значение     "_cp;
+    for (int k = 1; k <= t.LastColumn(); ++k) {
+      header += 'X';
+      AppendFixed(header, k, 2, 0);
+      header += "       ";
+    }
   }
-  lines.push_back(std::move(header));
-  auto cells = [&t](int row, std::string line) {
-    line.reserve(line.size() +
-                 10 * static_cast<std::size_t>(t.LastColumn() + 1));
-    AppendFixedCells(line, t.cell[row], t.LastColumn() + 1, 2, 8, 4);
-    return line;
-  };
-  for (int i = 1; i <= t.m; ++i)
-    lines.push_back(cells(i, "  " + FormatFixed(t.basis[i], 2, 0) + "  "));
-  lines.push_back(cells(t.ZRow(), "   -Z "));
+  lines.push_back(header);
+  const int cells = t.LastColumn() + 1;
+  const auto length = static_cast<std::size_t>(8 + 10 * cells);
+  for (int i = 1; i <= t.ZRow(); ++i) {
+    std::string line;
+    line.reserve(length);
+    if (i == t.ZRow()) {
+      line = "   -Z ";
+    } else {
+      line = "  ";
+      AppendFixed(line, t.basis[i], 2, 0);
+      line += "  ";
+    }
+    AppendFixedCells(line, t.cell[i], cells, 2, 8, 4);
+    lines.push_back(std::move(line));
+  }
 }
 
 SimplexEnd RunSimplexPivots(SimplexTableau& t,

@@ -107,6 +107,45 @@ TEST(ExactNumberTest, DecimalTextBecomesItsExactFraction) {
 
 // The exact reader and the reals' reader share one tokenizer: a token is a
 // number to both or to neither, and both take it for the same value.
+// Random decimal tokens of up to 22 digits, some with exponents: the
+// fraction is the digits over the power of ten, reduced, whatever way the
+// reader takes (the short ones in 64-bit whole numbers).
+TEST(ExactNumberTest, RandomTokensAreTheirReducedFractions) {
+  std::mt19937_64 rng(31);
+  for (int n = 0; n < 5000; ++n) {
+    std::string whole, fraction;
+    for (int k = static_cast<int>(rng() % 12); k > 0; --k)
+      whole += static_cast<char>('0' + rng() % 10);
+    for (int k = static_cast<int>(rng() % 12); k > 0; --k)
+      fraction += static_cast<char>(rng() % 4 == 0 ? '0' : '0' + rng() % 10);
+    if (whole.empty() && fraction.empty())
+      whole = "0";
+    const bool negative = (rng() & 1) != 0;
+    const int exponent = rng() % 3 == 0 ? static_cast<int>(rng() % 41) - 20 : 0;
+    std::string token = (negative ? "-" : "") + whole;
+    if (!fraction.empty())
+      token += "." + fraction;
+    if (exponent != 0)
+      token += "e" + std::to_string(exponent);
+    // The reference: digits / 10^places * 10^exponent by GMP.
+    mpz_class digits(whole + fraction, 10);
+    mpz_class power;
+    const long scale = exponent - static_cast<long>(fraction.size());
+    mpz_ui_pow_ui(power.get_mpz_t(), 10,
+                  static_cast<unsigned long>(scale < 0 ? -scale : scale));
+    mpq_class want =
+        scale < 0 ? mpq_class(digits, power) : mpq_class(digits * power, 1);
+    want.canonicalize();
+    if (negative)
+      want = -want;
+    mpq_class got;
+    ASSERT_TRUE(ExactNumber(token, got)) << token;
+    EXPECT_TRUE(got == want && got.get_den() == want.get_den() &&
+                got.get_num() == want.get_num())
+        << token << " gives " << got.get_str() << ", not " << want.get_str();
+  }
+}
+
 TEST(ExactNumberTest, AgreesWithTheRealReaderOnEveryToken) {
   for (const char* token :
        {"0",      "-7",   "+3.25",     ".5",   "5.",   "1e3",   "2.5E-2",
