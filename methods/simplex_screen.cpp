@@ -80,37 +80,17 @@ void ShowAnswer(Console& console,
 
 }  // namespace
 
-TextReader WriteLpFile(const GameMatrix& shifted) {
-  {
-    // Erased again within the run: not worth a sync.
-    TextWriter out(kSimplexScratchFile, TextWriter::Kind::kScratch);
-    out.Write(LpFileBytes(shifted));
-    out.Commit();
-  }
-  // From here on the file exists: no way out of this function leaves it.
-  const auto remove_scratch = [] {
-    std::remove(ResolveFileName(kSimplexScratchFile).c_str());
-  };
-  std::optional<TextReader> in;
-  try {
-    in = TextReader::Open(kSimplexScratchFile);
-  } catch (...) {
-    remove_scratch();
-    throw;
-  }
-  if (!in) {
-    remove_scratch();
-    ThrowRunError(kFileNotFound, "WriteLpFile");
-  }
-  return std::move(*in);
+ScratchFile WriteLpFile(const GameMatrix& shifted) {
+  return ScratchFile(kSimplexScratchFile, LpFileBytes(shifted));
 }
 
 SimplexSolution SolveGameBySimplexThroughFile(const GameMatrix& game) {
   const SimplexStart start = ShiftForSimplex(game);
-  TextReader lp_file = WriteLpFile(start.shifted);
+  ScratchFile lp = WriteLpFile(start.shifted);
+  TextReader lp_file = lp.Reopen();
   // Read whole already: erased at once, so that no error later in the run
   // leaves it behind.
-  EraseFile(kSimplexScratchFile);
+  lp.Erase();
   return SolveLpProgramme(start, lp_file);
 }
 

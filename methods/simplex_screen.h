@@ -14,9 +14,9 @@ namespace matgame {
 // present only while it runs), shows the progress lines and the closing box.
 void SolveSimplex(Console& console);
 
-// Writes "f.txt" (LpFileBytes) and reopens it for reading; the file is
-// removed again when that fails.
-TextReader WriteLpFile(const GameMatrix& shifted);
+// Writes "f.txt" (LpFileBytes) as the step's scratch file: never over a
+// file of that name it did not write, erased when the result is destroyed.
+ScratchFile WriteLpFile(const GameMatrix& shifted);
 
 // SolveGameBySimplex as the menu's method runs it: "f.txt" written, read
 // back and erased before the pivoting starts.

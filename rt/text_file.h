@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -133,8 +134,47 @@ class TextWriter {
   bool committed_ = false;
 };
 
-// Removes the named temporary that a Commit is writing, if any: for the
-// handlers of the signals that end the program (async-signal-safe).
+// A step's scratch file under the name the step's rules give it ("f.txt"),
+// written whole, read back and erased within the step. It never replaces
+// or erases a file it did not write: it is made only where no file of that
+// name (in any letter case) is there. Its second name,
+// ".matgame-PID-scratch", says whose it is: a copy of the program that finds
+// the file of another running copy under the name waits a few seconds for
+// it, and a later run removes the file of a copy that has ended
+// (RemoveDeadRunsFiles). The handlers of the ending signals remove both.
+class ScratchFile {
+ public:
+  // Run-time error 5 when a file of that name is there and is not the
+  // program's, or another running copy's stays past the wait; as TextWriter
+  // when the folder cannot take it.
+  ScratchFile(std::string_view name, std::string_view bytes);
+  ScratchFile(ScratchFile&& other) noexcept;
+  ScratchFile& operator=(ScratchFile&&) = delete;
+  // Erases the file if Erase has not (quietly).
+  ~ScratchFile();
+
+  // The file opened again by its name, read whole.
+  TextReader Reopen() const;
+  // Erases both names; run-time error when the file cannot be erased.
+  void Erase();
+
+ private:
+  std::string name_;
+  std::string link_;
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
+  bool made_ = false;
+};
+
+// Removes what copies of the program that have ended left in `folder` (""
+// for the current one): their temporaries, named ".matgame-PID-..." after
+// their process, and the scratch files these name. Nothing of a running
+// copy and nothing else is touched.
+void RemoveDeadRunsFiles(const std::string& folder = {});
+
+// Removes the named temporary that a Commit is writing and the scratch file
+// of a step, if any: for the handlers of the signals that end the program
+// (async-signal-safe).
 void RemovePendingTemporary();
 
 // A trial create and remove of `name` (a temporary in its folder; the folder

@@ -1,15 +1,22 @@
 // The writing half of rt/text_file.h: TextWriter and what it needs.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <set>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "rt/cp866.h"
 #include "rt/file_paths.h"
@@ -69,6 +76,35 @@ std::string WriteFailure(int error, const std::string& name) {
   return text;
 }
 
+// ".matgame-PID-": the start of every temporary's name, so that a later run
+// knows which process made it and whether that one has ended.
+constexpr std::string_view kTemporaryStart = ".matgame-";
+
+std::string OwnTemporaryStart() {
+  return std::string(kTemporaryStart) + std::to_string(getpid()) + "-";
+}
+
+// The process a temporary's name gives, or 0 when it is not one of ours.
+pid_t OwnerOfTemporary(std::string_view name) {
+  if (!name.starts_with(kTemporaryStart))
+    return 0;
+  name.remove_prefix(kTemporaryStart.size());
+  const std::size_t dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9)
+    return 0;
+  pid_t pid = 0;
+  for (char c : name.substr(0, dash)) {
+    if (c < '0' || c > '9')
+      return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+bool HasEnded(pid_t pid) {
+  return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 mode_t NewFileMode() {
   // umask can only be read by setting it; the program has one thread.
   mode_t mask = umask(022);
@@ -109,6 +145,28 @@ void SetPending(const std::string& path) {
 void ClearPending() {
   g_has_pending = 0;
   std::atomic_signal_fence(std::memory_order_release);
+}
+
+// The scratch file of a step, for the signal handlers: its second name
+// (state 1) and, once it has its name, that name and the file's identity
+// (state 2), so that a handler never removes a file that is not it.
+struct PendingScratch {
+  char link[4096];
+  char name[4096];
+  dev_t device;
+  ino_t inode;
+};
+PendingScratch g_scratch;
+volatile std::sig_atomic_t g_scratch_state = 0;
+
+void SetScratchState(int state) {
+  std::atomic_signal_fence(std::memory_order_release);
+  g_scratch_state = state;
+  std::atomic_signal_fence(std::memory_order_release);
+}
+
+bool SameFile(const struct stat& st, dev_t device, ino_t inode) {
+  return st.st_dev == device && st.st_ino == inode;
 }
 
 // True when the folder `name` is to go in has been removed while the
@@ -186,7 +244,7 @@ int OpenUnnamed(const std::string& folder, const std::string& name) {
                       name);
     }
   }
-  std::string trial = folder + ".matgame-XXXXXX";
+  std::string trial = folder + OwnTemporaryStart() + "XXXXXX";
   int fd = CurrentWriteCalls().mkostemp(trial.data(), O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
@@ -214,7 +272,7 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-// A fresh name for the temporary link: ".matgame-" and six letters.
+// A fresh name for the temporary link: ".matgame-PID-" and six letters.
 std::string TemporaryName(const std::string& folder) {
   static constexpr char kLetters[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -224,7 +282,7 @@ std::string TemporaryName(const std::string& folder) {
   unsigned long long x = static_cast<unsigned long long>(now.tv_nsec) ^
                          (static_cast<unsigned long long>(getpid()) << 32) ^
                          (++counter * 0x9E3779B97F4A7C15ULL);
-  std::string name = folder + ".matgame-";
+  std::string name = folder + OwnTemporaryStart();
   for (int i = 0; i < 6; ++i) {
     name += kLetters[x % (sizeof kLetters - 1)];
     x /= sizeof kLetters - 1;
@@ -239,6 +297,220 @@ void RemovePendingTemporary() {
     std::atomic_signal_fence(std::memory_order_acquire);
     unlink(g_pending);
   }
+  const int scratch = g_scratch_state;
+  std::atomic_signal_fence(std::memory_order_acquire);
+  if (scratch == 2) {
+    struct stat st;
+    if (lstat(g_scratch.name, &st) == 0 &&
+        SameFile(st, g_scratch.device, g_scratch.inode))
+      unlink(g_scratch.name);
+  }
+  if (scratch != 0)
+    unlink(g_scratch.link);
+}
+
+namespace {
+
+// Once a process for each folder it writes in.
+void RemoveDeadRunsFilesOnce(const std::string& folder) {
+  static std::set<std::string> done;
+  if (done.insert(folder).second)
+    RemoveDeadRunsFiles(folder);
+}
+
+struct Entry {
+  std::string name;
+  struct stat st;
+};
+
+std::vector<Entry> FolderEntries(const std::string& folder) {
+  std::vector<Entry> entries;
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr)
+    return entries;
+  while (dirent* entry = readdir(dir)) {
+    Entry e{entry->d_name, {}};
+    if (e.name != "." && e.name != ".." &&
+        lstat((folder + e.name).c_str(), &e.st) == 0)
+      entries.push_back(std::move(e));
+  }
+  closedir(dir);
+  return entries;
+}
+
+// Whose the file at `path` is: no copy's, a running copy's scratch file or
+// the scratch file of a copy that has ended; or gone while it was looked
+// at.
+enum class Owner { kNone, kRunning, kEnded, kGone };
+
+Owner OwnerOf(const std::string& folder, const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0)
+    return Owner::kGone;
+  if (!S_ISREG(st.st_mode))
+    return Owner::kNone;
+  for (const Entry& e : FolderEntries(folder)) {
+    const pid_t pid = OwnerOfTemporary(e.name);
+    if (pid != 0 && e.name.ends_with("-scratch") &&
+        SameFile(e.st, st.st_dev, st.st_ino))
+      return HasEnded(pid) || pid == getpid() ? Owner::kEnded : Owner::kRunning;
+  }
+  // A copy erases the file's name before its second one: with the file
+  // still there, no second name was ever its.
+  struct stat again;
+  if (lstat(path.c_str(), &again) != 0 ||
+      !SameFile(again, st.st_dev, st.st_ino))
+    return Owner::kGone;
+  return Owner::kNone;
+}
+
+// A scratch file that could not be made: its second name goes too.
+[[noreturn]] void GiveUpScratch(const std::string& link,
+                                int code,
+                                int error,
+                                const std::string& name) {
+  unlink(link.c_str());
+  SetScratchState(0);
+  ThrowWriteError(code, "ScratchFile", error, name);
+}
+
+}  // namespace
+
+void RemoveDeadRunsFiles(const std::string& folder) {
+  const std::vector<Entry> entries = FolderEntries(folder);
+  for (const Entry& e : entries) {
+    const pid_t pid = OwnerOfTemporary(e.name);
+    if (pid == 0 || !HasEnded(pid))
+      continue;
+    // A scratch file's second name: the same file under its own name goes
+    // first.
+    if (e.name.ends_with("-scratch") && S_ISREG(e.st.st_mode))
+      for (const Entry& other : entries)
+        if (OwnerOfTemporary(other.name) == 0 &&
+            SameFile(other.st, e.st.st_dev, e.st.st_ino))
+          unlink((folder + other.name).c_str());
+    unlink((folder + e.name).c_str());
+  }
+}
+
+ScratchFile::ScratchFile(std::string_view name, std::string_view bytes)
+    : name_(name) {
+  const WriteCalls& calls = CurrentWriteCalls();
+  auto [folder, base] = SplitFolder(name);
+  RemoveDeadRunsFilesOnce(folder);
+  link_ = folder + OwnTemporaryStart() + "scratch";
+  if (!FitsPending(link_) || !FitsPending(name_))
+    ThrowWriteError(kDiskWriteError, "ScratchFile", ENAMETOOLONG, name_);
+  // One of this process's number that ended without removing it.
+  unlink(link_.c_str());
+  std::memcpy(g_scratch.link, link_.c_str(), link_.size() + 1);
+  SetScratchState(1);
+  const auto give_up = [&](int code, int error) {
+    GiveUpScratch(link_, code, error, name_);
+  };
+  const int fd =
+      calls.open(link_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0)
+    give_up(CreateErrorCode(errno, !folder.empty()), errno);
+  int error = WriteAll(fd, bytes);
+  struct stat st;
+  if (error == 0 && fstat(fd, &st) != 0)
+    error = errno;
+  if (calls.close(fd) != 0 && error == 0)
+    error = errno;
+  if (error != 0)
+    give_up(kDiskWriteError, error);
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
+
+  // Under its name only where no file of that name is: another running
+  // copy's is waited for (its step takes milliseconds), one of a copy that
+  // has ended is removed, any other is left as it is.
+  constexpr auto kWait = std::chrono::seconds(3);
+  const auto deadline = std::chrono::steady_clock::now() + kWait;
+  for (;;) {
+    const std::optional<std::string> there = FindCaseVariant(folder, base);
+    if (!there) {
+      if (calls.linkat(AT_FDCWD, link_.c_str(), AT_FDCWD, name_.c_str(), 0) ==
+          0)
+        break;
+      if (errno != EEXIST)
+        give_up(kDiskWriteError, errno);
+      continue;  // made meanwhile: whose it is, next time round
+    }
+    const Owner owner = OwnerOf(folder, folder + *there);
+    if (owner == Owner::kGone)
+      continue;
+    if (owner == Owner::kEnded) {
+      RemoveDeadRunsFiles(folder);
+      continue;
+    }
+    if (owner == Owner::kNone || std::chrono::steady_clock::now() > deadline) {
+      unlink(link_.c_str());
+      SetScratchState(0);
+      const std::string shown = ShownFileName(folder + *there);
+      ThrowRunError(
+          kFileAccessDenied, "ScratchFile",
+          owner == Owner::kNone
+              ? std::string("Рабочий файл "_cp) + ShownFileName(name_) +
+                    std::string(" не записан: в папке есть файл "_cp) + shown +
+                    std::string(", не созданный программой; он не тронут"_cp)
+              : std::string("Рабочий файл "_cp) + shown +
+                    std::string(" занят другой копией программы в этой "
+                                "папке; повторите позже"_cp));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::memcpy(g_scratch.name, name_.c_str(), name_.size() + 1);
+  g_scratch.device = st.st_dev;
+  g_scratch.inode = st.st_ino;
+  SetScratchState(2);
+  made_ = true;
+}
+
+ScratchFile::ScratchFile(ScratchFile&& other) noexcept
+    : name_(std::move(other.name_)),
+      link_(std::move(other.link_)),
+      device_(other.device_),
+      inode_(other.inode_),
+      made_(std::exchange(other.made_, false)) {}
+
+ScratchFile::~ScratchFile() {
+  try {
+    Erase();
+  } catch (const RunError&) {
+    // On the way out of an error already: a later run removes it.
+  }
+}
+
+TextReader ScratchFile::Reopen() const {
+  std::optional<std::string> bytes = ReadWholeFile(name_, kTextFileLimit);
+  struct stat st;
+  if (!bytes || lstat(name_.c_str(), &st) != 0 ||
+      !SameFile(st, static_cast<dev_t>(device_), static_cast<ino_t>(inode_)))
+    ThrowRunError(kFileNotFound, "ScratchFile",
+                  std::string("Файл не найден: "_cp) + ShownFileName(name_));
+  return TextReader::FromBytes(std::move(*bytes), name_);
+}
+
+void ScratchFile::Erase() {
+  if (!made_)
+    return;
+  made_ = false;
+  struct stat st;
+  if (lstat(name_.c_str(), &st) == 0 &&
+      SameFile(st, static_cast<dev_t>(device_), static_cast<ino_t>(inode_)) &&
+      unlink(name_.c_str()) != 0) {
+    // Kept with its second name, so that a later run removes it.
+    const int error = errno;
+    SetScratchState(0);
+    ThrowRunError(kFileAccessDenied, "EraseFile",
+                  ShownFileName(name_) + std::string(" не удален: "_cp) +
+                      SystemReason(error));
+  }
+  SetScratchState(1);
+  unlink(link_.c_str());
+  SetScratchState(0);
 }
 
 void TextWriter::UseNamedTemporariesForTesting(bool on) {
@@ -248,6 +520,7 @@ void TextWriter::UseNamedTemporariesForTesting(bool on) {
 TextWriter::TextWriter(std::string_view name, Kind kind)
     : target_(name), kind_(kind) {
   auto [folder, base] = SplitFolder(name);
+  RemoveDeadRunsFilesOnce(folder);
   if (base.empty() || IsDirectory(ResolveFileName(name)))
     ThrowWriteError(kFileAccessDenied, "TextWriter", EISDIR, target_);
   fd_ = OpenUnnamed(folder, target_);
@@ -353,7 +626,7 @@ void TextWriter::CommitUnnamed(const std::string& target) {
 void TextWriter::CommitNamed(const std::string& target) {
   const WriteCalls& calls = CurrentWriteCalls();
   auto [folder, base] = SplitFolder(target);
-  std::string temp = folder + ".matgame-XXXXXX";
+  std::string temp = folder + OwnTemporaryStart() + "XXXXXX";
   CheckTrackable(temp, target_);
   int fd = calls.mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {

@@ -310,7 +310,8 @@ TEST_F(SimplexTest, LpFileLayoutAndCountsReadBack) {
     for (int i = 1; i <= c.m; ++i)
       for (int j = 1; j <= c.n; ++j)
         g.at(i, j) = i * 100 + j + 0.25L;
-    TextReader reader = WriteLpFile(g);
+    const ScratchFile lp = WriteLpFile(g);
+    TextReader reader = lp.Reopen();
     const std::string bytes = testing::ReadBytes("f.txt");
     EXPECT_TRUE(bytes.starts_with(std::string(c.counts) + "\r\n")) << c.counts;
     SimplexTableau t;
@@ -337,7 +338,7 @@ TEST_F(SimplexTest, LpFileBytes) {
             " -1 -1 -1\r\n"
             " 1 1\r\n");
   EXPECT_FALSE(FileExists("f.txt"));
-  WriteLpFile(g);
+  const ScratchFile lp = WriteLpFile(g);
   EXPECT_EQ(testing::ReadBytes("f.txt"), bytes);
 }
 

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rt/text_file.h"
@@ -278,6 +283,135 @@ TEST_P(TextWriterCallsTest, TemporaryTooLongToTrackFailsTheWrite) {
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     left.push_back(entry.path().filename().string());
   EXPECT_EQ(left, Strings{"x"});
+}
+
+// Killed at the rename that puts the new file in place: the old file stays,
+// and so does the temporary, named after the process. A later run removes
+// it, and nothing of a running process nor any other file.
+TEST_P(TextWriterCallsTest, KilledAtTheRenameLeavesATemporaryALaterRunRemoves) {
+  ReplaceWriteCallsForTesting(saved_);
+  WriteBytes("iter.txt", "old");
+  const std::string running =
+      ".matgame-" + std::to_string(getppid()) + "-Ab3dE9";
+  const Strings others = {".matgame-abcdef", "notes.txt", running};
+  for (const std::string& name : others)
+    WriteBytes(name, "kept");
+  const pid_t child = fork();
+  if (child == 0) {
+    WriteCalls calls = SystemWriteCalls();
+    calls.rename = [](const char*, const char*) {
+      raise(SIGKILL);
+      return -1;
+    };
+    ReplaceWriteCallsForTesting(calls);
+    WriteNew();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  Strings left = FolderEntries();
+  const std::string dead = ".matgame-" + std::to_string(child) + "-";
+  ASSERT_EQ(
+      std::count_if(left.begin(), left.end(),
+                    [&](const std::string& n) { return n.starts_with(dead); }),
+      1)
+      << ::testing::PrintToString(left);
+  RemoveDeadRunsFiles();
+  Strings expected = others;
+  expected.push_back("iter.txt");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FolderEntries(), expected);
+  EXPECT_EQ(ReadBytes("iter.txt"), "old");
+  for (const std::string& name : others)
+    EXPECT_EQ(ReadBytes(name), "kept") << name;
+}
+
+Strings Entries() {
+  Strings names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A file under the scratch file's name that the program did not write, in
+// any letter case, is never replaced nor erased: the step stops, saying so.
+TEST(ScratchFileTest, NeverTakesAFileItDidNotWrite) {
+  for (const char* name : {"f.txt", "F.TXT", "F.txt"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    WriteBytes(name, "the student's");
+    EXPECT_EQ(ErrorCodeOf([] { ScratchFile lp("f.txt", "1 1\r\n"); }), 5);
+    EXPECT_EQ(ErrorReasonOf([] { ScratchFile lp("f.txt", "1 1\r\n"); }),
+              std::string("Рабочий файл f.txt не записан: в папке есть файл ") +
+                  name + ", не созданный программой; он не тронут");
+    EXPECT_EQ(Entries(), Strings{name});
+    EXPECT_EQ(ReadBytes(name), "the student's");
+  }
+}
+
+// Another copy's scratch file, under its two names as a copy makes it.
+void MakeCopysScratch(pid_t copy) {
+  WriteBytes("f.txt", "the other game");
+  std::filesystem::create_hard_link(
+      "f.txt", ".matgame-" + std::to_string(copy) + "-scratch");
+}
+
+// Another copy in the same folder: its file is waited for while it runs
+// (and the file made then is this copy's own); one that outlasts the wait
+// stops the step, saying so; once that copy has ended, its file is removed
+// and the step goes on.
+TEST(ScratchFileTest, WaitsForARunningCopyAndRemovesTheFileOfAnEndedOne) {
+  TempDir dir;
+  const pid_t quick = fork();
+  if (quick == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    unlink("f.txt");
+    unlink((".matgame-" + std::to_string(getpid()) + "-scratch").c_str());
+    _exit(0);
+  }
+  MakeCopysScratch(quick);
+  {
+    ScratchFile mine("f.txt", "mine");
+    EXPECT_EQ(ReadBytes("f.txt"), "mine");
+    TextReader reader = mine.Reopen();
+    std::string line;
+    reader.ReadLine(line);
+    EXPECT_EQ(line, "mine");
+  }
+  EXPECT_EQ(Entries(), Strings{});
+  waitpid(quick, nullptr, 0);
+
+  const pid_t slow = fork();
+  if (slow == 0) {
+    pause();
+    _exit(0);
+  }
+  MakeCopysScratch(slow);
+  EXPECT_EQ(ErrorReasonOf([] { ScratchFile lp("f.txt", "mine"); }),
+            "Рабочий файл f.txt занят другой копией программы в этой папке; "
+            "повторите позже");
+  EXPECT_EQ(ReadBytes("f.txt"), "the other game");
+  kill(slow, SIGKILL);
+  waitpid(slow, nullptr, 0);
+  {
+    ScratchFile mine("f.txt", "mine");
+    EXPECT_EQ(ReadBytes("f.txt"), "mine");
+    EXPECT_EQ(Entries().size(), 2u);  // its two names
+  }
+  EXPECT_EQ(Entries(), Strings{});
+}
+
+// The handler of a signal that ends the program removes the step's scratch
+// file under both its names, and nothing else.
+TEST(ScratchFileTest, TheEndingSignalsHandlerRemovesIt) {
+  TempDir dir;
+  WriteBytes("notes.txt", "kept");
+  ScratchFile lp("f.txt", "1 1\r\n");
+  EXPECT_EQ(Entries().size(), 3u);
+  RemovePendingTemporary();
+  EXPECT_EQ(Entries(), Strings{"notes.txt"});
 }
 
 }  // namespace
