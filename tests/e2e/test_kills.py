@@ -10,6 +10,7 @@ import shlex
 import signal
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import main, open_method, session, wait_menu  # noqa: E402
@@ -97,24 +98,73 @@ def test_sigkill_at_the_rename_is_cleaned_by_the_next_run(s):
     assert_kept(s)
 
 
-@kill_at("unlink", signal.SIGTERM)
-def test_sigterm_in_solve_at_the_scratch_files_erasing_removes_it(s):
-    # `solve` beside the screen: the same step, without the terminal's
+@kill_at("rename", signal.SIGTERM)
+def test_sigterm_in_solve_at_the_rename_removes_the_temporary(s):
+    # `solve -o` beside the screen: the same rename, without the terminal's
     # handlers.
     wait_menu(s)
     open(os.path.join(s.root, "kill-once"), "w").close()
     here = os.path.dirname(os.path.abspath(sys.argv[1]))
     env = dict(os.environ, LD_PRELOAD=os.path.join(
         here, "tests", "e2e", "libmatgame_kill_at.so"),
-        MATGAME_KILL_AT="unlink", MATGAME_KILL_ONCE="../kill-once",
+        MATGAME_KILL_AT="rename", MATGAME_KILL_ONCE="../kill-once",
         MATGAME_KILL_SIGNAL=str(int(signal.SIGTERM)))
     r = subprocess.run([s.program, "solve", "Dannie.txt", "--method",
-                        "simplex"], cwd=s.cwd, env=env, capture_output=True,
-                       timeout=60)
+                        "simplex", "-o", "simpl.txt", "--force"], cwd=s.cwd,
+                       env=env, capture_output=True, timeout=60)
     assert r.returncode == -signal.SIGTERM, r
     assert_kept(s)
     s.keys("End", "Enter")
     assert s.wait_exit() == 1
+
+
+PRESS = "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ..."
+
+
+@session(files={"Dannie.txt": GAME, "F.TXT": b"the student's own\r\n"})
+def test_a_students_f_txt_stops_the_simplex_and_is_kept(s):
+    open_method(s, 2)
+    s.wait_for("Ошибка выполнения 5 (ScratchFile)")
+    s.wait_for("в папке есть файл F.TXT")
+    s.keys("Enter")
+    s.wait_gone(PRESS)
+    assert names(s) == ["Dannie.txt", "F.TXT"]
+    assert s.read_file("F.TXT") == b"the student's own\r\n"
+
+
+@session(files={"Dannie.txt": GAME})
+def test_a_copy_waits_for_the_other_copys_scratch_file_or_says_so(s):
+    other = subprocess.Popen(["sleep", "60"])
+    try:
+        link = os.path.join(s.cwd, ".matgame-%d-scratch" % other.pid)
+        mine = os.path.join(s.cwd, "f.txt")
+
+        def the_other_copy_solves():
+            s.write_file("f.txt", b" 0  1  0  1 \r\n   7.000 \r\n")
+            os.link(mine, link)
+
+        # It stays past the wait: the step says so and writes nothing.
+        the_other_copy_solves()
+        open_method(s, 2)
+        s.wait_for("занят другой копией программы", timeout=20)
+        s.keys("Enter")
+        s.wait_gone(PRESS)
+        assert names(s) == sorted(["Dannie.txt", "f.txt",
+                                   os.path.basename(link)])
+        # It ends within the wait: this copy's own game is solved.
+        # The menu is back with "Симплекс" highlighted.
+        s.wait_for(" Выберите нужный метод", x=1, y=24)
+        s.keys("Enter")
+        # The data file's chooser, shown when a data file was chosen before.
+        s.wait_for("Данные введены матрицей")
+        s.keys("Enter")
+        time.sleep(0.5)
+        os.remove(mine)
+        os.remove(link)
+        s.wait_for("= 0.1429", timeout=20)
+    finally:
+        other.kill()
+        other.wait()
 
 
 if __name__ == "__main__":
