@@ -104,6 +104,30 @@ void BM_SimplexInMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_SimplexInMemory)->Unit(benchmark::kMicrosecond);
 
+// The action's files alone, with the same bytes and the same calls:
+// "f.txt" written, read back and erased, "simpl.txt" written in full. What
+// the folder's file system costs, below any speed of the method itself.
+void BM_SimplexFilesAlone(benchmark::State& state) {
+  EnterFolder(state);
+  const SimplexSolution solved = SolveGameBySimplex(kGame);
+  const GameMatrix shifted = ShiftForSimplex(kGame).shifted;
+  for (auto _ : state) {
+    {
+      TextReader lp_file = WriteLpFile(shifted);
+      EraseFile(kSimplexScratchFile);
+      benchmark::DoNotOptimize(lp_file.ReadReal());
+    }
+    TextWriter protocol("simpl.txt");
+    for (const std::string& line : solved.protocol)
+      protocol.WriteLine(line);
+    protocol.Commit();
+  }
+}
+BENCHMARK(BM_SimplexFilesAlone)
+    ->ArgName("tmpfs")
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
 // The same programme, maximise y1 + ... + yn subject to A y <= 1, y >= 0,
 // built and solved by GLPK's primal simplex.
 void BM_GlpkSimplex(benchmark::State& state) {
@@ -388,6 +412,11 @@ void PrintFigures(const std::map<std::string, double>& ns) {
        "BM_GlpkSimplex", 25, 1000},
       {"simplex action 12x12, protocol on tmpfs", "BM_SimplexAction/tmpfs:1",
        "BM_GlpkSimplex", 15, 1000},
+      // The two parts of the action on tmpfs, no goal of their own.
+      {"  its files alone (same bytes, same calls)",
+       "BM_SimplexFilesAlone/tmpfs:1", "BM_GlpkSimplex", 0, 0},
+      {"  its method in memory (no file)", "BM_SimplexInMemory",
+       "BM_GlpkSimplex", 0, 0},
       {"simplex pivots alone", "BM_SimplexPivots", "BM_PlainDoublePivots", 3,
        0},
       {"fictitious play 999 its, file on disk",
@@ -410,6 +439,11 @@ void PrintFigures(const std::map<std::string, double>& ns) {
       continue;
     const double us = project->second / 1e3;
     const double ratio = project->second / reference->second;
+    if (f.goal_ratio == 0) {
+      std::printf("%-42s %12.4f %12.4f %7.1fx (part of the line above)\n",
+                  f.what, us, reference->second / 1e3, ratio);
+      continue;
+    }
     char goal[64];
     if (f.goal_us > 0)
       std::snprintf(goal, sizeof goal, "<= %gx, <= %.0f us", f.goal_ratio,
