@@ -41,11 +41,11 @@ FieldSpec EntryField(std::string_view prompt, int width) {
 std::optional<int> EnterCount(Console& console) {
   const FieldSpec field =
       EntryField("Введите количество итераций       : "_cp, 3);
+  // A repeated entry shows the count typed before.
   int count = 0;
   const bool kept = RunConfirmedStep(console, [&] {
     for (;;) {
       ClearWorkArea(console);
-      count = 0;
       if (!EditInteger(console, field, count))
         return false;
       if (IsIterationCount(count))

@@ -65,14 +65,14 @@ TEST_F(IterativeScreenTest, CountEntryScreen) {
   EXPECT_EQ(ShownAttrs(2, 25, 1), "74");
 }
 
-// N = 3 after one refused confirmation: the field starts from 0 again.
+// N = 3 after one refused confirmation, typed over the 5 shown again.
 TEST_F(IterativeScreenTest, ByCountRunsShowsAndWrites) {
   WriteBytes("iter_toc.txt", "other mode\r\n");
   WriteBytes("dannie.txt", kSmallFile);
   Choose(1);
   backend.Type("N");     // not Y: ByCount
   backend.Type("5\rN");  // typed and not confirmed
-  backend.Type("3\rY");  // typed over the 0 shown again
+  backend.Type("3\rY");  // typed over the 5 shown again
   backend.Type("x");     // the closing box
   SolveIterative(console);
   EXPECT_EQ(backend.KeysLeft(), 0u);
@@ -101,6 +101,17 @@ TEST_F(IterativeScreenTest, ByCountRunsShowsAndWrites) {
   EXPECT_EQ(ReadBytes("iter_toc.txt"), "other mode\r\n");
   EXPECT_EQ(screen().window(), (Rect{1, 1, 80, 25}));
   EXPECT_EQ(screen().text_attr(), 0x07);
+}
+
+// N at the count's confirmation brings the count typed back into the field.
+TEST_F(IterativeScreenTest, NBringsTheCountBack) {
+  WriteBytes("dannie.txt", kSmallFile);
+  Choose(1);
+  backend.Type("N");
+  backend.Type("25\rN");
+  EXPECT_THROW(SolveIterative(console), ScriptExhausted);
+  EXPECT_EQ(WorkLine(backend, 6),
+            "         Введите количество итераций       : 25");
 }
 
 // Accuracy 0.5 after one refused confirmation: Enter keeps the value typed
