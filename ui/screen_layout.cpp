@@ -230,8 +230,12 @@ YesNo AnswerOf(KeyPress key) {
 
 StepAnswer ConfirmStep(Console& console) {
   ShowStatusLine(console, kStatusBackground, kStatusColor, kConfirmStatus);
-  const KeyPress key =
+  KeyPress key =
       AskInBox(console, {55, 17, 75, 17}, {{3, 1, "Нажмите клавишу..."_cp}});
+  // A click or a turn of the wheel answers nothing: a stray one must not
+  // throw away what was typed.
+  while (IsMouse(key))
+    key = console.ReadKeyPress();
   if (key.ch == kKeyEsc)
     return StepAnswer::kLeave;
   return AnswerOf(key) == YesNo::kYes ? StepAnswer::kKeep : StepAnswer::kRepeat;

@@ -187,6 +187,14 @@ TEST_F(ScreenLayoutTest, ConfirmationKeepsOnYInEitherLayoutAndLeavesOnEsc) {
   }
 }
 
+TEST_F(ScreenLayoutTest, TheMouseAnswersNoConfirmation) {
+  backend.Press(Mouse(kMouseWheelDown, 60, 17));
+  backend.Press(Mouse(kMouseLeft, 60, 17));
+  backend.Type("Y");
+  EXPECT_EQ(ConfirmStep(console), StepAnswer::kKeep);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+}
+
 TEST(YesNoTest, LatinAndRussianLayoutLettersInEitherCase) {
   struct Case {
     KeyPress key;
