@@ -8,6 +8,7 @@
 
 #include "rt/cp866.h"
 #include "rt/number_text.h"
+#include "rt/real48.h"
 #include "rt/run_error.h"
 
 namespace matgame {
@@ -38,17 +39,6 @@ std::vector<Token> Tokens(TextReader& reader) {
     }
   }
   return tokens;
-}
-
-// The largest magnitude a 48-bit real holds: the methods stop at a payoff
-// beyond it with run-time error 205.
-const mpq_class& Real48Limit() {
-  static const mpq_class limit = [] {
-    mpz_class power;
-    mpz_ui_pow_ui(power.get_mpz_t(), 2, 127);
-    return mpq_class(power);
-  }();
-  return limit;
 }
 
 // The place in a strategy vector of row or column k (from 1).
@@ -307,6 +297,52 @@ bool ExactNumber(std::string_view token, mpq_class& value) {
   return true;
 }
 
+namespace {
+
+// More significant digits than this say more than any real of the program
+// holds, and would give the exact solution fractions of thousands of
+// digits.
+constexpr std::size_t kExactDigits = 30;
+
+std::size_t SignificantDigits(const NumberToken& parts) {
+  std::string digits(parts.whole_digits);
+  digits += parts.fraction_digits;
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos)
+    return 0;
+  return digits.find_last_not_of('0') - first + 1;
+}
+
+// A game's value as the methods take it, decided on the same extended real
+// they read: past the 48-bit reals it is run-time error 205 (false), below
+// their smallest the 0 the methods compute with; one of more digits than a
+// real holds is the 48-bit real itself; any other is its decimal exactly.
+bool GameValue(std::string_view token, mpq_class& value) {
+  long double real = 0;
+  if (!ParseReal(token, real))
+    ThrowRunError(kInvalidNumericFormat, "ReadExactGame");
+  long double stored = 0;
+  try {
+    stored = ToReal48(real);
+  } catch (const RunError&) {
+    return false;
+  }
+  if (stored == 0) {
+    value = 0;
+    return true;
+  }
+  if (SignificantDigits(*SplitNumber(token)) > kExactDigits) {
+    // 40 bits of significand and a binary exponent within a double's.
+    value = mpq_class(static_cast<double>(stored));
+    return true;
+  }
+  if (!ExactNumber(token, value))
+    ThrowRunError(kInvalidNumericFormat, "ReadExactGame");
+  return true;
+}
+
+}  // namespace
+
 ExactGameStatus ReadExactGame(TextReader& reader, ExactGame& game) {
   const std::vector<Token> tokens = Tokens(reader);
   std::size_t next = 0;
@@ -317,9 +353,7 @@ ExactGameStatus ReadExactGame(TextReader& reader, ExactGame& game) {
       reader.ThrowTooFewNumbers(wanted, static_cast<long long>(next));
     const Token& token = tokens[next++];
     mpq_class value = 0;
-    if (!ExactNumber(token.text, value))
-      ThrowRunError(kInvalidNumericFormat, "ReadExactGame");
-    if (abs(value) >= Real48Limit())
+    if (!GameValue(token.text, value))
       ThrowRunError(kFloatingPointOverflow, "ReadExactGame",
                     reader.PlaceOfLine(token.line) + ": \"" +
                         token.text.substr(0, 20) +

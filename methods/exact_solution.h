@@ -35,9 +35,11 @@ enum class ExactGameStatus { kOk, kBadCount };
 // Reads a game file's text by the readers' rules (four header numbers, then
 // the values in order). A token that is not a number is run-time error 106
 // and a text that ends early run-time error 100 ("не хватает чисел"), as in
-// every reader; a number beyond the 48-bit reals (1e400), which stops every
-// method, is run-time error 205; counts that are not whole numbers 0..12
-// give kBadCount.
+// every reader. A value is taken as the methods take it, decided on the
+// same extended real: beyond the 48-bit reals (1e400), which stops every
+// method, it is run-time error 205; below their smallest (1e-40) it is 0; of
+// more than 30 significant digits it is its 48-bit real; otherwise its
+// decimal exactly. Counts that are not whole numbers 0..12 give kBadCount.
 ExactGameStatus ReadExactGame(TextReader& reader, ExactGame& game);
 
 struct ExactSolution {

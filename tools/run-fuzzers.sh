@@ -13,6 +13,7 @@ if [ "${1:-}" = "--one" ]; then
   corpus=$PWD/build-fuzz/corpus/$f
   mkdir -p "$corpus"
   if [ -d "tests/fuzz/seeds/$f" ]; then cp -n tests/fuzz/seeds/"$f"/* "$corpus"/; fi
+  timeout=10 dict=""
   case $f in
     formula_fuzz) max_len=255 ;;
     text_lines_fuzz|title_page_fuzz)
@@ -20,8 +21,15 @@ if [ "${1:-}" = "--one" ]; then
       for t in texts/*.txt; do cp -n "$t" "$corpus/text-$(basename "$t")"; done ;;
     *) max_len=2048 ;;
   esac
+  # The readers of numbers meet far exponents and long digit strings; the
+  # exact solver must finish any game it accepts well within a second.
+  case $f in
+    game_file_fuzz|solvers_fuzz|check_fuzz) dict=-dict=tests/fuzz/numbers.dict ;;
+    exact_game_fuzz) dict=-dict=tests/fuzz/numbers.dict timeout=2 ;;
+  esac
+  # shellcheck disable=SC2086
   if "build-fuzz/tests/fuzz/$f" -max_total_time="$seconds" -max_len="$max_len" \
-       -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+       -timeout="$timeout" $dict -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="$PWD/build-fuzz/$f-" "$corpus" \
        >"build-fuzz/$f.log" 2>&1; then
     echo "$f: $(grep -E '^#[0-9]+.*DONE' "build-fuzz/$f.log" | tail -1)"

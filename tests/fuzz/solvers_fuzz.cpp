@@ -26,6 +26,7 @@
 #include "methods/simplex_tableau.h"
 #include "reduce/dominance.h"
 #include "reduce/reduction_report.h"
+#include "rt/real48.h"
 #include "rt/run_error.h"
 #include "rt/text_file.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -67,6 +68,10 @@ void CheckExactReading(const std::string& bytes, const GameMatrix& game) {
     for (int j = 1; j <= game.ColumnCount(); ++j)
       Check(std::fabs(exact_game.a[i][j].get_d() - game.at(i, j)) <=
             1e-12L * (1 + std::fabs(game.at(i, j))));
+  // One rule for the values past the reals: the methods' 0 is the exact 0.
+  for (int i = 1; i <= game.RowCount(); ++i)
+    for (int j = 1; j <= game.ColumnCount(); ++j)
+      Check((sgn(exact_game.a[i][j]) == 0) == (ToReal48(game.at(i, j)) == 0));
   const ExactSolution exact = SolveExactly(exact_game);
   if (exact.solvable)
     Check(exact.lower <= exact.value && exact.value <= exact.upper);

@@ -12,6 +12,7 @@
 #include "data/game_file.h"
 #include "rt/cp866.h"
 #include "rt/number_text.h"
+#include "rt/real48.h"
 #include "rt/run_error.h"
 #include "tests/support/error_code.h"
 #include "tests/support/game_rows.h"
@@ -225,6 +226,70 @@ TEST(ReadExactGameTest, LineStructureMissingValuesBadCountsAndBadTokens) {
               ReadExactGame(reader, game);
             }),
             kInvalidNumericFormat);
+}
+
+// A value is decided as the methods decide it, on the same extended real:
+// below the 48-bit reals' smallest (2^-128, about 2.94e-39) it is their 0,
+// with more digits than any real holds it is their 48-bit real; any other
+// value is its decimal exactly.
+TEST(ReadExactGameTest, ValuesPastTheRealsAreReadAsTheMethodsTakeThem) {
+  const std::string thirds = "0." + std::string(40, '3');
+  struct Case {
+    std::string token;
+    mpq_class expected;
+  };
+  const Case cases[] = {
+      {"104e-4900", 0},
+      {"-1e-40", 0},
+      {"2.9e-39", 0},
+      {"1e-6000", 0},
+      {"3e-39", mpq_class(mpz_class(3), mpz_class("1" + std::string(39, '0')))},
+      {"0.1" + std::string(40, '0'), mpq_class(1, 10)},
+      {thirds, mpq_class(static_cast<double>(ToReal48(1.0L / 3)))},
+  };
+  for (const Case& c : cases) {
+    const ExactGame g = ReadText(" 0  1  0  1 \r\n " + c.token + "\r\n");
+    EXPECT_EQ(g.a[1][1], c.expected) << c.token;
+    long double real = 0;
+    ASSERT_TRUE(ParseReal(c.token, real));
+    EXPECT_EQ(sgn(g.a[1][1]) == 0, ToReal48(real) == 0) << c.token;
+  }
+}
+
+// Numbers at the edges of the reals (tiny exponents, long digit strings)
+// give no exact solution of thousand-digit fractions: every number of the
+// solution stays within a few hundred bits, so it takes milliseconds.
+TEST(SolveExactlyTest, AGameOfNumbersAtTheRealsEdgesStaysSmall) {
+  std::mt19937 random(32);
+  std::string text = " 0 12 0 12\r\n";
+  for (int k = 0; k < 144; ++k) {
+    switch (random() % 4) {
+      case 0:
+        text += std::to_string(100 + random() % 900) + "e-" +
+                std::to_string(4800 + random() % 150);
+        break;
+      case 1: {
+        text += std::to_string(1 + random() % 9) + ".";
+        for (int d = 0; d < 2000; ++d)
+          text += static_cast<char>('0' + random() % 10);
+        break;
+      }
+      default:
+        text += std::to_string(random() % 19) + "." +
+                std::to_string(random() % 1000);
+    }
+    text += k % 12 == 11 ? "\r\n" : " ";
+  }
+  const ExactGame g = ReadText(text);
+  const ExactSolution s = SolveExactly(g);
+  ASSERT_TRUE(s.solvable);
+  ExpectExactlyOptimal(g, s);
+  std::size_t largest = mpz_sizeinbase(s.value.get_den_mpz_t(), 2);
+  for (const Fractions* v : {&s.x, &s.y})
+    for (const mpq_class& p : *v)
+      largest = std::max({largest, mpz_sizeinbase(p.get_num_mpz_t(), 2),
+                          mpz_sizeinbase(p.get_den_mpz_t(), 2)});
+  EXPECT_LT(largest, 4096u);
 }
 
 TEST(SolveExactlyTest, KnownGames) {
