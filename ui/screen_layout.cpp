@@ -38,14 +38,26 @@ MenuChoice RunChooser(Console& console,
   return menu.Run(console);
 }
 
+// A report box of rows 9 to 11 between `left` and `right`, its message at
+// `message_column` of its first row, "press any key" on its third.
+struct ReportPlace {
+  int left, right, message_column;
+};
+constexpr int kReportTop = 9;
+constexpr int kReportBottom = 11;
+constexpr int kPressAnyKeyColumn = 12;
+constexpr ReportPlace kNoDataFilePlace{15, 60, 7};
+constexpr ReportPlace kMissingFilePlace{18, 63, 8};
+// The confirmation's box at the bottom right, over the status line.
+constexpr Rect kConfirmBox{55, 17, 75, 17};
+
 void ClearAndReport(Console& console,
-                    int x1,
-                    int x2,
-                    int message_column,
+                    ReportPlace place,
                     std::string_view message) {
   console.screen().ClearWindow();
-  ShowMessageBox(console, {x1, 9, x2, 11},
-                 {{message_column, 1, message}, {12, 3, kPressAnyKey}});
+  ShowMessageBox(console, {place.left, kReportTop, place.right, kReportBottom},
+                 {{place.message_column, 1, message},
+                  {kPressAnyKeyColumn, 3, kPressAnyKey}});
 }
 
 }  // namespace
@@ -208,11 +220,13 @@ IterResultsChoice ChooseIterResults(Console& console) {
 }
 
 void ReportNoDataFile(Console& console) {
-  ClearAndReport(console, 15, 60, 7, " Вы забыли создать файл данных..."_cp);
+  ClearAndReport(console, kNoDataFilePlace,
+                 " Вы забыли создать файл данных..."_cp);
 }
 
 void ReportMissingFile(Console& console) {
-  ClearAndReport(console, 18, 63, 8, " На диске нет нужного файла..."_cp);
+  ClearAndReport(console, kMissingFilePlace,
+                 " На диске нет нужного файла..."_cp);
 }
 
 YesNo AnswerOf(KeyPress key) {
@@ -231,7 +245,7 @@ YesNo AnswerOf(KeyPress key) {
 StepAnswer ConfirmStep(Console& console) {
   ShowStatusLine(console, kStatusBackground, kStatusColor, kConfirmStatus);
   KeyPress key =
-      AskInBox(console, {55, 17, 75, 17}, {{3, 1, "Нажмите клавишу..."_cp}});
+      AskInBox(console, kConfirmBox, {{3, 1, "Нажмите клавишу..."_cp}});
   // A click or a turn of the wheel answers nothing: a stray one must not
   // throw away what was typed.
   while (IsMouse(key))
