@@ -227,32 +227,6 @@ std::optional<int> SolveByMethod(CommandIo& io,
   return std::nullopt;
 }
 
-// Of the game files present, the one the result files were computed for:
-// the one most of them echo (the matrix game first on a tie).
-std::optional<std::string_view> ChooseGameFile(
-    const std::vector<ResultFileText>& files,
-    const std::vector<std::pair<std::string_view, ExactGame>>& games) {
-  std::optional<std::string_view> best;
-  int best_matches = -1;
-  for (const auto& [name, game] : games) {
-    int matches = 0;
-    if (game.rows > 0 && game.columns > 0) {
-      const ExactSolution solution = SolveExactly(game);
-      for (const ResultFileText& file : files) {
-        const FileVerdict v = CheckResultFile(game, solution, file);
-        if (v.verdict != Verdict::kOtherGame &&
-            v.verdict != Verdict::kNotChecked)
-          ++matches;
-      }
-    }
-    if (matches > best_matches) {
-      best = name;
-      best_matches = matches;
-    }
-  }
-  return best;
-}
-
 }  // namespace
 
 int RunSolveCommand(std::span<const std::string_view> args, CommandIo& io) {
@@ -368,15 +342,29 @@ FolderCheck CheckFolder(const CommandIo& io, std::string_view dir) {
                               "нет файла игры (dannie.txt или danform.txt)"}));
   try {
     const std::vector<ResultFileText> files = ReadResultFiles();
-    const std::string_view chosen = *ChooseGameFile(files, games);
-    for (const auto& [name, game] : games) {
-      if (name != chosen)
-        continue;
-      check.report = CheckSolution(name, game, files);
-      const ExactSolution solution = SolveExactly(game);
-      if (solution.solvable)
-        check.exact_value = solution.value;
+    // Each game solved once and each file judged once against it; the
+    // report is of the game most files echo (the matrix game on a tie).
+    std::optional<JudgedFiles> best;
+    std::size_t best_game = 0;
+    int best_matches = -1;
+    for (std::size_t k = 0; k < games.size(); ++k) {
+      JudgedFiles judged = JudgeResultFiles(games[k].second, files);
+      const auto matches = static_cast<int>(
+          std::count_if(judged.verdicts.begin(), judged.verdicts.end(),
+                        [](const FileVerdict& v) {
+                          return v.verdict != Verdict::kOtherGame &&
+                                 v.verdict != Verdict::kNotChecked;
+                        }));
+      if (matches > best_matches) {
+        best = std::move(judged);
+        best_game = k;
+        best_matches = matches;
+      }
     }
+    const auto& [name, game] = games[best_game];
+    check.report = ReportCheck(name, game, std::move(*best));
+    if (check.report->solution.solvable)
+      check.exact_value = check.report->solution.value;
   } catch (const RunError& run_error) {
     return failed(FailOnRunError(quiet, run_error, "", dir));
   }
@@ -385,12 +373,7 @@ FolderCheck CheckFolder(const CommandIo& io, std::string_view dir) {
 
 // A folder is right when every result file in it is, and there is one.
 bool FolderRight(const FolderCheck& check) {
-  return check.report && check.report->all_right &&
-         std::any_of(check.report->verdicts.begin(),
-                     check.report->verdicts.end(), [](const FileVerdict& v) {
-                       return v.verdict == Verdict::kRight ||
-                              v.verdict == Verdict::kApproximate;
-                     });
+  return check.report && check.report->all_right;
 }
 
 // The folder's line: its name, the verdict, what is wrong in a few words.
@@ -414,12 +397,17 @@ std::string FolderLine(const FolderCheck& check) {
       faults += " (" + Cp866ToUtf8(v.reasons.front()) + ")";
   }
   if (FolderRight(check))
-    return line + Cp866ToUtf8("верно"_cp) +
-           (faults.empty() ? "" : " (" + faults + ")");
-  if (check.report->all_right)
-    return line + Cp866ToUtf8("ни один файл не проверен"_cp) + " (" + faults +
-           ")";
-  return line + Cp866ToUtf8("неверно"_cp) + ": " + faults;
+    return line + Cp866ToUtf8("верно"_cp);
+  // A wrong result first; files of another game are to be solved again.
+  const auto any = [&verdicts](Verdict kind) {
+    return std::any_of(
+        verdicts.begin(), verdicts.end(),
+        [kind](const FileVerdict& v) { return v.verdict == kind; });
+  };
+  const std::string_view head = any(Verdict::kWrong) ? "неверно"_cp
+                                : any(Verdict::kOtherGame) ? "другая игра"_cp
+                                                           : "не проверено"_cp;
+  return line + Cp866ToUtf8(head) + ": " + faults;
 }
 
 // A CSV field: quoted when it holds a comma, a quote or a line end.

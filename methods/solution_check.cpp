@@ -141,7 +141,7 @@ std::string VerdictText(const FileVerdict& f) {
       return std::string("верно"_cp);
     case Verdict::kApproximate:
       return std::string("приближенно: погрешность "_cp) +
-             FixedText(f.spread, 0, 3);
+             FixedText(f.error, 0, 3);
     case Verdict::kWrong:
       return std::string("неверно"_cp);
     case Verdict::kOtherGame:
@@ -165,17 +165,30 @@ std::vector<std::string> ExactSolutionLines(std::string_view data_file,
   return lines;
 }
 
-CheckReport CheckSolution(std::string_view data_file,
-                          const ExactGame& game,
-                          const std::vector<ResultFileText>& files) {
+JudgedFiles JudgeResultFiles(const ExactGame& game,
+                             const std::vector<ResultFileText>& files) {
+  JudgedFiles judged;
+  judged.solution = SolveExactly(game);
+  if (!judged.solution.solvable)
+    return judged;
+  for (const ResultFileText& file : files)
+    judged.verdicts.push_back(CheckResultFile(game, judged.solution, file));
+  return judged;
+}
+
+CheckReport ReportCheck(std::string_view data_file,
+                        const ExactGame& game,
+                        JudgedFiles judged) {
   CheckReport report;
+  report.solution = std::move(judged.solution);
+  report.verdicts = std::move(judged.verdicts);
+  const ExactSolution& solution = report.solution;
   std::vector<std::string>& lines = report.lines;
   lines.push_back(
       std::string("                              ПРОВЕРКА РЕШЕНИЯ"_cp));
   lines.push_back("");
   AppendGame(lines, data_file, game);
   lines.push_back("");
-  const ExactSolution solution = SolveExactly(game);
   if (!solution.solvable) {
     lines.push_back(
         std::string(" В игре нет строк или столбцов: проверять нечего."_cp));
@@ -183,7 +196,7 @@ CheckReport CheckSolution(std::string_view data_file,
   }
   AppendSolution(lines, solution);
   lines.push_back("");
-  if (files.empty()) {
+  if (report.verdicts.empty()) {
     lines.push_back(std::string(" Итог: в папке нет файлов результатов."_cp));
     return report;
   }
@@ -191,28 +204,69 @@ CheckReport CheckSolution(std::string_view data_file,
                   FixedWidth("В файле"_cp, 10) + " " +
                   FixedWidth("Точно"_cp, 10) + " " +
                   FixedWidth("Разница"_cp, 9) + "  " + std::string("Вывод"_cp));
-  for (const ResultFileText& file : files) {
-    FileVerdict verdict = CheckResultFile(game, solution, file);
+  // The files in each verdict but the right ones, for the summary.
+  std::string wrong, other, unchecked;
+  auto add = [](std::string& list, const std::string& name) {
+    list += (list.empty() ? "" : ", ") + name;
+  };
+  for (const FileVerdict& verdict : report.verdicts) {
     AppendWrapped(lines, VerdictLine(verdict, solution.value), 13);
     if (verdict.verdict != Verdict::kNotChecked)
       for (const std::string& reason : verdict.reasons)
         AppendWrapped(lines, "     " + reason, 7);
-    if (verdict.verdict == Verdict::kWrong ||
-        verdict.verdict == Verdict::kOtherGame)
-      report.all_right = false;
-    report.verdicts.push_back(std::move(verdict));
+    if (verdict.row_guarantee && verdict.column_guarantee)
+      AppendWrapped(lines,
+                    std::string("     X·A не меньше "_cp) +
+                        FixedText(*verdict.row_guarantee, 0, 6) +
+                        std::string(", A·Y не больше "_cp) +
+                        FixedText(*verdict.column_guarantee, 0, 6) +
+                        "; v = " + FixedText(solution.value, 0, 6),
+                    7);
+    for (const std::string& note : verdict.notes)
+      AppendWrapped(lines, "     " + note, 7);
+    switch (verdict.verdict) {
+      case Verdict::kWrong:
+        add(wrong, verdict.name);
+        break;
+      case Verdict::kOtherGame:
+        add(other, verdict.name);
+        break;
+      case Verdict::kNotChecked:
+        add(unchecked, verdict.name);
+        break;
+      case Verdict::kRight:
+      case Verdict::kApproximate:
+        break;
+    }
   }
+  report.all_right = wrong.empty() && other.empty() && unchecked.empty();
   lines.push_back("");
-  const bool none_checked = std::all_of(
-      report.verdicts.begin(), report.verdicts.end(),
-      [](const FileVerdict& v) { return v.verdict == Verdict::kNotChecked; });
-  lines.push_back(
-      none_checked
-          ? std::string(" Итог: ни один файл результатов не проверен."_cp)
-      : report.all_right
-          ? std::string(" Итог: все проверенные результаты верны."_cp)
-          : std::string(" Итог: есть неверные результаты."_cp));
+  if (report.all_right) {
+    lines.push_back(std::string(" Итог: все проверенные результаты верны."_cp));
+    return report;
+  }
+  // A line for each kind of fault; the first says "Итог".
+  std::vector<std::string> summary;
+  if (!wrong.empty())
+    summary.push_back(std::string("неверные результаты: "_cp) + wrong + ".");
+  if (!other.empty())
+    summary.push_back(std::string("относятся к другой игре (решите "
+                                  "заново): "_cp) +
+                      other + ".");
+  if (!unchecked.empty())
+    summary.push_back(std::string("не проверены: "_cp) + unchecked + ".");
+  for (std::size_t k = 0; k < summary.size(); ++k)
+    AppendWrapped(
+        lines,
+        (k == 0 ? std::string(" Итог: "_cp) : std::string(7, ' ')) + summary[k],
+        7);
   return report;
+}
+
+CheckReport CheckSolution(std::string_view data_file,
+                          const ExactGame& game,
+                          const std::vector<ResultFileText>& files) {
+  return ReportCheck(data_file, game, JudgeResultFiles(game, files));
 }
 
 }  // namespace matgame

@@ -42,10 +42,17 @@ struct FileVerdict {
   Verdict verdict = Verdict::kNotChecked;
   // The value the file states, when it states one.
   std::optional<mpq_class> value;
-  // The error bound of an approximate result: the spread of its bounds.
-  mpq_class spread;
+  // The iterative files: what their strategies guarantee exactly, the
+  // least over columns of X·A and the greatest over rows of A·Y.
+  std::optional<mpq_class> row_guarantee, column_guarantee;
+  // The error of an approximate result: the larger distance of those two
+  // guarantees from the value of the game.
+  mpq_class error;
   // Why (CP866): a wrong result's faults, a file not checked.
   std::vector<std::string> reasons;
+  // Of a right result (CP866): what is no fault but worth saying, such as
+  // an optimal strategy other than the exact solution's.
+  std::vector<std::string> notes;
 };
 
 // The verdict in the report's words (CP866): "верно", "неверно", ...
@@ -56,17 +63,34 @@ FileVerdict CheckResultFile(const ExactGame& game,
                             const ExactSolution& solution,
                             const ResultFileText& file);
 
-struct CheckReport {
+// The check's work for one game: its exact solution, solved once, and one
+// verdict for each file, judged once (nothing when the game has no rows or
+// columns).
+struct JudgedFiles {
+  ExactSolution solution;
   std::vector<FileVerdict> verdicts;
-  // Every checked file is right or a right approximation (also when there
-  // is none).
-  bool all_right = true;
+};
+JudgedFiles JudgeResultFiles(const ExactGame& game,
+                             const std::vector<ResultFileText>& files);
+
+struct CheckReport {
+  ExactSolution solution;
+  std::vector<FileVerdict> verdicts;
+  // There is a result file, and every one is right or a right
+  // approximation: a file that could not be checked or belongs to another
+  // game counts against the folder, and so does a folder without results.
+  bool all_right = false;
   // The lines of "proverka.txt", CP866, at most 78 characters each.
   std::vector<std::string> lines;
 };
 
-// The whole check: the game (read from `data_file`) and its exact solution,
-// then one verdict for each file given.
+// The report of a check done: the game (read from `data_file`), its exact
+// solution and the verdicts.
+CheckReport ReportCheck(std::string_view data_file,
+                        const ExactGame& game,
+                        JudgedFiles judged);
+
+// The whole check: ReportCheck of JudgeResultFiles.
 CheckReport CheckSolution(std::string_view data_file,
                           const ExactGame& game,
                           const std::vector<ResultFileText>& files);

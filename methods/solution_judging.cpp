@@ -103,6 +103,16 @@ std::string Number(const mpq_class& q) {
   return DecimalText(q, 6);
 }
 
+// Whether two strategies agree place by place within `error`.
+bool Near(const Fractions& p, const Fractions& q, const mpq_class& error) {
+  if (p.size() != q.size())
+    return false;
+  for (std::size_t k = 0; k < p.size(); ++k)
+    if (abs(p[k] - q[k]) > error)
+      return false;
+  return true;
+}
+
 // Whether a stated strategy is a mixed strategy, within its error.
 bool IsMixed(const Fractions& p, const mpq_class& error) {
   mpq_class sum = 0;
@@ -123,9 +133,15 @@ void Judge(const ExactGame& game,
   const mpq_class ex = s.probability_error * ColumnMagnitude(game);
   const mpq_class ey = s.probability_error * RowMagnitude(game);
   mpq_class slack_x = ex, slack_y = ey;
+  const mpq_class gx = RowGuarantee(game, s.x);
+  const mpq_class gy = ColumnGuarantee(game, s.y);
   if (s.approximate) {
-    out.spread = s.upper.value - s.lower.value;
-    const mpq_class spread = out.spread + s.lower.half_unit + s.upper.half_unit;
+    // Judged by what the strategies guarantee, not by the bounds alone.
+    out.row_guarantee = gx;
+    out.column_guarantee = gy;
+    out.error = std::max(mpq_class(v - gx), mpq_class(gy - v));
+    const mpq_class spread =
+        s.upper.value - s.lower.value + s.lower.half_unit + s.upper.half_unit;
     slack_x += spread;
     slack_y += spread;
     if (s.iterations > 0)
@@ -144,18 +160,29 @@ void Judge(const ExactGame& game,
   if (!IsMixed(s.y, s.probability_error))
     out.reasons.push_back(std::string(
         "Y - не смешанная стратегия (вероятности < 0 или сумма не 1)"_cp));
-  const mpq_class gx = RowGuarantee(game, s.x);
-  const mpq_class gy = ColumnGuarantee(game, s.y);
   if (gx < v - slack_x)
     out.reasons.push_back(std::string("стратегия X гарантирует только "_cp) +
                           Number(gx));
   if (gy > v + slack_y)
     out.reasons.push_back(std::string("стратегия Y уступает до "_cp) +
                           Number(gy));
-  if (!out.reasons.empty())
+  if (!out.reasons.empty()) {
     out.verdict = Verdict::kWrong;
-  else
-    out.verdict = s.approximate ? Verdict::kApproximate : Verdict::kRight;
+    return;
+  }
+  out.verdict = s.approximate ? Verdict::kApproximate : Verdict::kRight;
+  if (s.approximate)
+    return;
+  // Optimal, yet beyond the rounding of the exact solution's strategy:
+  // the game has more than one.
+  if (!Near(s.x, exact.x, s.probability_error))
+    out.notes.push_back(
+        std::string("стратегия X оптимальна, но не та, что в точном решении: "
+                    "оптимальная стратегия 1-го игрока не единственна"_cp));
+  if (!Near(s.y, exact.y, s.probability_error))
+    out.notes.push_back(
+        std::string("стратегия Y оптимальна, но не та, что в точном решении: "
+                    "оптимальная стратегия 2-го игрока не единственна"_cp));
 }
 
 }  // namespace

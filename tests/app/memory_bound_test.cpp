@@ -172,7 +172,11 @@ TEST_F(MemoryBoundTest,
       code = RunCheckCommand(args, io);
     });
     EXPECT_LT(peak, kMemoryBound);
-    EXPECT_EQ(code, 0) << out.str() << err.str();
+    // Read whole, judged: none is a result, and a file that cannot be
+    // checked counts against the folder.
+    EXPECT_EQ(code, kWrongResultCode) << out.str() << err.str();
+    EXPECT_NE(out.str().find("не проверены: 2x2.txt"), std::string::npos)
+        << out.str();
   }
 }
 

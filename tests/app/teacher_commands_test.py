@@ -223,6 +223,33 @@ class TeacherCommandsTest(unittest.TestCase):
         self.assertTrue(out.endswith("Итог: папок 2, верно 2, "
                                      "не в порядке 0.\n"), out)
 
+        # Results of another game are no wrong answer; a folder without
+        # results or with a file that cannot be read is not right either.
+        orlov = self.folder("orlov")
+        other = os.path.join(self.dir, "other.txt")
+        with open(other, "wb") as f:
+            f.write(b" 0  2  0  2 \r\n 3 1\r\n 8 2\r\n")
+        code, _, err = run("solve", other, "--method", "analytic", "-o",
+                           os.path.join(orlov, "2x2.txt"), cwd=self.dir)
+        self.assertEqual((code, err), (0, ""))
+        code, out, err = run("check", "orlov", cwd=self.dir,
+                             lang="ru_RU.UTF-8")
+        self.assertEqual((code, err), (1, ""))
+        self.assertIn(" Итог: относятся к другой игре (решите заново): "
+                      "2x2.txt.\n", out)
+        self.assertNotIn("неверн", out)
+        with open(os.path.join(orlov, "graf.txt"), "wb") as f:
+            f.write(b"\r\n")
+        code, out, err = run("check", "orlov", "sidorov", cwd=self.dir,
+                             lang="ru_RU.UTF-8")
+        self.assertEqual((code, err), (1, ""))
+        self.assertEqual(out.splitlines()[0],
+                         "orlov: другая игра: 2x2.txt - относится к другой "
+                         "игре; graf.txt - не проверено (в файле нет матрицы)")
+        for folder in ("sidorov", "orlov"):
+            code, out, err = run("check", folder, cwd=self.dir)
+            self.assertEqual((code, err), (1, ""), folder)
+
     def test_errors_name_the_real_cause(self):
         self.folder("game")
         cases = [

@@ -100,6 +100,18 @@ def open_method(s, down):
     s.keys("Enter")
 
 
+def open_check(s):
+    """From the main menu to the check's report of the game entered as a
+    matrix, shown in the viewer."""
+    wait_menu(s)
+    s.keys("Right", "Right", "Enter")
+    s.wait_for(" Проверка решения ", x=35, y=10)
+    s.type("п")
+    s.wait_for("Данные введены матрицей")
+    s.keys("Enter")
+    s.wait_for("ПРОВЕРКА РЕШЕНИЯ", y=5)
+
+
 def type_game(s, rows, columns, values):
     """From the matrix entry's first question to the box that ends it:
     types the counts and the values, keeps each step with "y", and closes

@@ -8,7 +8,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import leave_program, main, session, wait_menu  # noqa: E402
+from harness import leave_program, main, open_check, session  # noqa: E402
 
 GAME = b" 0  2  0  2 \r\n   3.000   -1.000 \r\n  -2.000    1.000 \r\n"
 
@@ -28,17 +28,12 @@ def test_check_from_the_menu(s):
         f.write(re.sub(rb"v =  [0-9.E+-]+", b"v =  3.00000000000000E+0000",
                        protocol))
 
-    wait_menu(s)
-    s.keys("Right", "Right", "Enter")
-    s.wait_for(" Проверка решения ", x=35, y=10)
-    s.type("п")
-    s.wait_for("Данные введены матрицей")
-    s.keys("Enter")
+    open_check(s)
     s.wait_for("Ф А Й Л  :proverka.txt", y=2)
     s.wait_for("ПРОВЕРКА РЕШЕНИЯ", y=5)
     assert s.text_at(2, 14, 31) == " Цена игры v = 1/7 = 0.14285714"
     s.keys(*(["Down"] * 24))
-    s.wait_for(" Итог: есть неверные результаты.")
+    s.wait_for(" Итог: неверные результаты: simpl.txt.")
     assert any(" 2x2.txt       0.143000   0.142857  0.000143  верно" in row
                for row in s.screen())
     assert any(" simpl.txt     1.000000   0.142857  0.857143  неверно" in row
@@ -49,7 +44,7 @@ def test_check_from_the_menu(s):
         report = f.read()
     lines = report.split(b"\r\n")
     assert lines[-1] == b"" and all(len(line) <= 78 for line in lines)
-    assert " Итог: есть неверные результаты.".encode("cp866") in lines
+    assert " Итог: неверные результаты: simpl.txt.".encode("cp866") in lines
 
 
 if __name__ == "__main__":

@@ -5,8 +5,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (CLOSING, leave_program, main, open_method,  # noqa: E402
-                     run_command, session, wait_menu)
+from harness import (CLOSING, leave_program, main, open_check,  # noqa: E402
+                     open_method, run_command, session, wait_menu)
 
 METHOD_HELP = " Выберите нужный метод"
 
@@ -109,6 +109,36 @@ def test_solve_leaves_the_students_file_alone(s):
     # The menu's session sees the student's file as it was.
     wait_menu(s)
     leave_program(s)
+
+
+@session(files={"Dannie.txt": MIXED})
+def test_check_says_only_right_of_what_it_read(s):
+    # A right 2x2.txt, a protocol of another game, a graf.txt cut short.
+    for method, name, game in (("analytic", "2x2.txt", "Dannie.txt"),
+                               ("simplex", "simpl.txt", "other.txt")):
+        if game == "other.txt":
+            s.write_file(game, SADDLE)
+        done = run_command(s, "solve", game, "--method", method, "-o", name)
+        assert done.returncode == 0, done.stderr
+    os.remove(s.path("other.txt"))
+    s.write_file("graf.txt", "                  РЕШЕНИЕ".encode("cp866"))
+    open_check(s)
+    s.keys("End")
+    s.wait_for(" Итог: относятся к другой игре (решите заново): simpl.txt.")
+    s.wait_for("       не проверены: graf.txt.")
+    assert not any("неверн" in row for row in s.screen())
+    s.escape()
+    leave_program(s, " Точная проверка файлов результатов")
+    done = run_command(s, "check", ".")
+    assert done.returncode == 1, done.stdout
+    # Only right files: 0; no result file at all: 1.
+    for name in ("simpl.txt", "graf.txt", "proverka.txt"):
+        os.remove(s.path(name))
+    assert run_command(s, "check", ".").returncode == 0
+    os.remove(s.path("2x2.txt"))
+    done = run_command(s, "check", ".")
+    assert done.returncode == 1
+    assert "Итог: в папке нет файлов результатов." in done.stdout.decode()
 
 
 if __name__ == "__main__":

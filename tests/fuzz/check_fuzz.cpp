@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const FileVerdict& v = report.verdicts[0];
     Check(v.verdict != Verdict::kWrong || !v.reasons.empty());
     Check(report.all_right ==
-          (v.verdict != Verdict::kWrong && v.verdict != Verdict::kOtherGame));
+          (v.verdict == Verdict::kRight || v.verdict == Verdict::kApproximate));
   }
   return 0;
 }

@@ -132,8 +132,10 @@ TEST_F(SolutionCheckTest, ReportOfTheProgramsOwnFilesForOneGame) {
 
  Файл           В файле      Точно   Разница  Вывод
  2x2.txt       0.143000   0.142857  0.000143  верно
- iter.txt      0.135000   0.142857  0.007857  приближенно: погрешность 0.110
- iter_toc.txt  0.165000   0.142857  0.022143  приближенно: погрешность 0.045
+ iter.txt      0.135000   0.142857  0.007857  приближенно: погрешность 0.047
+     X·A не меньше 0.100000, A·Y не больше 0.190000; v = 0.142857
+ iter_toc.txt  0.165000   0.142857  0.022143  приближенно: погрешность 0.044
+     X·A не меньше 0.105000, A·Y не больше 0.187000; v = 0.142857
  simpl.txt     0.142857   0.142857  0.000000  верно
 
  Итог: все проверенные результаты верны.
@@ -335,7 +337,7 @@ TEST_F(SolutionCheckTest, AFileNotCheckedSaysWhyOnItsLine) {
       "dannie.txt", Exact(zero_divisor),
       {Analytic(zero_divisor),
        {"iter.txt", IterativeHeadLines(zero_divisor, IterationMode::ByCount)}});
-  EXPECT_TRUE(report.all_right);
+  EXPECT_FALSE(report.all_right) << "a file not checked counts against";
   const std::vector<std::string> tail(report.lines.end() - 4,
                                       report.lines.end());
   std::vector<std::string> shown;
@@ -344,7 +346,7 @@ TEST_F(SolutionCheckTest, AFileNotCheckedSaysWhyOnItsLine) {
   EXPECT_EQ(shown, (std::vector<std::string>{
                        " 2x2.txt     не проверено: в файле нет матрицы",
                        " iter.txt    не проверено: в файле нет результата", "",
-                       " Итог: ни один файл результатов не проверен."}));
+                       " Итог: не проверены: 2x2.txt, iter.txt."}));
 }
 
 // A number beyond every real in a hand-edited file (the check's fuzzer
@@ -363,14 +365,106 @@ TEST_F(SolutionCheckTest, ANumberBeyondEveryRealIsAVerdictNotAStop) {
   }
 }
 
+// The summary says what is to be done with each file that is not right:
+// one of another game is to be solved again, which is no wrong answer.
+TEST_F(SolutionCheckTest, SummaryKeepsAnotherGameApartFromWrongResults) {
+  const GameMatrix other = MakeGame({{2, 3}, {1, 5}});
+  const ResultFileText garbage{"graf.txt", {std::string("ничего похожего"_cp)}};
+  const ResultFileText wrong =
+      Edited(Simplex(kExample),
+             "Цена игры v =", "Цена игры v =  2.15000000000000E+0000");
+  struct Case {
+    const char* name;
+    std::vector<ResultFileText> files;
+    std::vector<std::string> summary;
+  };
+  const Case cases[] = {
+      {"another game only",
+       {Analytic(other), ByCount(kExample, 50)},
+       {" Итог: относятся к другой игре (решите заново): 2x2.txt."}},
+      {"each kind",
+       {Analytic(other), ByCount(kExample, 50), wrong, garbage},
+       {" Итог: неверные результаты: simpl.txt.",
+        "       относятся к другой игре (решите заново): 2x2.txt.",
+        "       не проверены: graf.txt."}},
+  };
+  for (const Case& c : cases) {
+    const CheckReport report =
+        CheckSolution("dannie.txt", Exact(kExample), c.files);
+    EXPECT_FALSE(report.all_right) << c.name;
+    std::vector<std::string> tail;
+    for (auto line = report.lines.end() - static_cast<long>(c.summary.size());
+         line != report.lines.end(); ++line)
+      tail.push_back(Cp866ToUtf8(*line));
+    EXPECT_EQ(tail, c.summary) << c.name;
+  }
+}
+
+// Fictitious play's file is judged by what its strategies guarantee, not
+// by its bounds alone: bounds around v with a strategy of one row are
+// wrong, and the error an approximation states is the larger distance of
+// the two guarantees from v.
+TEST_F(SolutionCheckTest, IterativeFilesAreJudgedByTheirGuarantees) {
+  const FileVerdict good = Check(kExample, ByCount(kExample, 100));
+  ASSERT_EQ(good.verdict, Verdict::kApproximate);
+  ASSERT_TRUE(good.row_guarantee && good.column_guarantee);
+  const mpq_class v(1, 7);
+  EXPECT_EQ(good.error, std::max(mpq_class(v - *good.row_guarantee),
+                                 mpq_class(*good.column_guarantee - v)));
+  EXPECT_LT(*good.row_guarantee, v);
+  EXPECT_GT(*good.column_guarantee, v);
+
+  const FileVerdict one_row = Check(
+      kExample, Edited(Edited(ByCount(kExample, 100),
+                              "     Стратегия X1=", "     Стратегия X1=1.000"),
+                       "     Стратегия X2=", "     Стратегия X2=0.000"));
+  EXPECT_EQ(one_row.verdict, Verdict::kWrong);
+  EXPECT_EQ(Reasons(one_row),
+            (std::vector<std::string>{"стратегия X гарантирует только -1"}));
+  EXPECT_EQ(one_row.row_guarantee, mpq_class(-1));
+}
+
+// (2, 2; 1, 3): every Y = (q, 1 - q) with q from 1/2 to 1 is optimal. A file
+// with another one than the exact solution's is right, and says why it
+// differs.
+TEST_F(SolutionCheckTest, AnotherOptimalStrategyIsRightAndSaysSo) {
+  const GameMatrix g = MakeGame({{2, 2}, {1, 3}});
+  const ExactSolution exact = SolveExactly(Exact(g));
+  const bool pure = exact.y[0] == 1;
+  const ResultFileText file =
+      Edited(Analytic(g), "   Защитная стратегия 2-го",
+             pure ? "   Защитная стратегия 2-го игрока Y={0.750;0.250}"
+                  : "   Защитная стратегия 2-го игрока Y={1.000;0.000}");
+  const FileVerdict v = Check(g, file);
+  EXPECT_EQ(v.verdict, Verdict::kRight);
+  ASSERT_EQ(v.notes.size(), 1u);
+  EXPECT_EQ(Cp866ToUtf8(v.notes[0]),
+            "стратегия Y оптимальна, но не та, что в точном решении: "
+            "оптимальная стратегия 2-го игрока не единственна");
+  const FileVerdict own =
+      Check(g, Edited(Analytic(g), "   Защитная стратегия 2-го",
+                      "   Защитная стратегия 2-го игрока Y={" +
+                          Cp866ToUtf8(FixedText(exact.y[0], 5, 3)) + ";" +
+                          Cp866ToUtf8(FixedText(exact.y[1], 5, 3)) + "}"));
+  EXPECT_EQ(own.verdict, Verdict::kRight);
+  EXPECT_TRUE(own.notes.empty()) << "the exact solution's own strategy";
+  const CheckReport report = CheckSolution("dannie.txt", Exact(g), {file});
+  EXPECT_TRUE(report.all_right);
+  EXPECT_NE(std::find(report.lines.begin(), report.lines.end(),
+                      "     стратегия Y оптимальна, но не та, что в точном "
+                      "решении: оптимальная"_cp),
+            report.lines.end());
+}
+
 TEST_F(SolutionCheckTest, FolderWithoutResultsOrAnEmptyGame) {
   CheckReport none = CheckSolution("dannie.txt", Exact(kExample), {});
-  EXPECT_TRUE(none.all_right);
+  EXPECT_FALSE(none.all_right) << "nothing to call right";
   EXPECT_EQ(Cp866ToUtf8(none.lines.back()),
             " Итог: в папке нет файлов результатов.");
   CheckReport empty =
       CheckSolution("dannie.txt", Exact(MakeGame({})), {Analytic(kExample)});
   EXPECT_TRUE(empty.verdicts.empty());
+  EXPECT_FALSE(empty.all_right);
   EXPECT_EQ(Cp866ToUtf8(empty.lines.back()),
             " В игре нет строк или столбцов: проверять нечего.");
 }
