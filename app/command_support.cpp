@@ -112,8 +112,7 @@ int UsageFault(CommandIo& io,
 
 void WriteResult(std::string_view name, const std::vector<std::string>& lines) {
   TextWriter file(name);
-  for (const std::string& line : lines)
-    file.WriteLine(line);
+  file.WriteLines(lines);
   file.Commit();
 }
 

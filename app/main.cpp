@@ -15,6 +15,7 @@
 #include "app/main_menu.h"
 #include "kit/spooler/cups_printer.h"
 #include "kit/terminal/terminal_backend.h"
+#include "rt/heap.h"
 #include "rt/run_error.h"
 #include "rt/text_file.h"
 
@@ -46,6 +47,7 @@ void RemoveScratchOnEndingSignals() {
 
 int main(int argc, char** argv) {
   using namespace matgame;
+  KeepFreedMemory();
   RemoveScratchOnEndingSignals();
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0),
                                            argv + argc);

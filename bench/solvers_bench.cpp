@@ -23,6 +23,7 @@
 #include "methods/iterative.h"
 #include "methods/simplex_screen.h"
 #include "methods/simplex_tableau.h"
+#include "rt/heap.h"
 #include "rt/number_text.h"
 #include "rt/real48.h"
 #include "rt/text_file.h"
@@ -80,8 +81,7 @@ void BM_SimplexAction(benchmark::State& state) {
   for (auto _ : state) {
     const SimplexSolution s = SolveGameBySimplexThroughFile(kGame);
     TextWriter protocol("simpl.txt");
-    for (const std::string& line : s.protocol)
-      protocol.WriteLine(line);
+    protocol.WriteLines(s.protocol);
     protocol.Commit();
     lines = s.protocol.size();
     benchmark::DoNotOptimize(s.value);
@@ -113,13 +113,13 @@ void BM_SimplexFilesAlone(benchmark::State& state) {
   const GameMatrix shifted = ShiftForSimplex(kGame).shifted;
   for (auto _ : state) {
     {
-      TextReader lp_file = WriteLpFile(shifted);
-      EraseFile(kSimplexScratchFile);
+      ScratchFile lp = WriteLpFile(shifted);
+      TextReader lp_file = lp.Reopen();
+      lp.Erase();
       benchmark::DoNotOptimize(lp_file.ReadReal());
     }
     TextWriter protocol("simpl.txt");
-    for (const std::string& line : solved.protocol)
-      protocol.WriteLine(line);
+    protocol.WriteLines(solved.protocol);
     protocol.Commit();
   }
 }
@@ -479,6 +479,8 @@ std::filesystem::path MakeFolder(const std::filesystem::path& parent) {
 int main(int argc, char** argv) {
   using matgame::FolderOnDisk;
   using matgame::FolderOnTmpfs;
+  // As the program runs its steps.
+  matgame::KeepFreedMemory();
   FolderOnDisk() = MakeFolder(std::filesystem::temp_directory_path());
   if (FolderOnDisk().empty())
     return 1;

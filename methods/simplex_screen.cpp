@@ -122,8 +122,7 @@ void SolveSimplex(Console& console) {
   if (solution.end == SimplexEnd::kOptimal)
     screen.WriteLine("                               Этап 2 окончен!!!"_cp);
 
-  for (const std::string& line : solution.protocol)
-    protocol.WriteLine(line);
+  protocol.WriteLines(solution.protocol);
   protocol.Commit();
 
   ShowAnswer(console, *game, GameAnswer(solution), solution);

@@ -260,47 +260,50 @@ char* TakePlaces(char* first, std::uint64_t& n) {
 // comes straight from its exact binary value. The 15 significant digits the
 // rule rounds to first move a value by less than 2^-46 of itself, so they
 // change the result only beside a half unit of the last place; there, and
-// for a result beyond 13 digits or more than 16 blanks, nullptr (the rule's
-// own path then decides). Writes `blanks` blanks and the text in `width`
-// just before `end`, which has 40 chars of room before it; returns where
-// they begin. Inline in its callers: the value stays in a register.
-[[gnu::always_inline]] inline char* WriteFixedBefore(char* end,
-                                                     long double value,
-                                                     int blanks,
-                                                     int width,
-                                                     int decimals) {
+// for a result beyond 13 digits, false (the rule's own path then decides).
+// Else `scaled` is the magnitude times 10^decimals, rounded. Inline in its
+// callers, as the two below: the value stays in a register.
+[[gnu::always_inline]] inline bool ScaledFromBinary(long double value,
+                                                    int decimals,
+                                                    std::uint64_t& scaled) {
   const long double magnitude = std::fabs(value);
   if (!(decimals <= 8 && magnitude < 0x1p46L))
-    return nullptr;
-  std::uint64_t scaled = 0;
-  if (magnitude >= 0x1p-40L) {  // below, far under half of 10^-8
-    // A value a double holds (every 48-bit real) is taken apart from the
-    // double's bits.
-    const double near = static_cast<double>(magnitude);
-    Split split;
-    if (near == magnitude) {
-      const auto bits = std::bit_cast<std::uint64_t>(near);
-      split.significand =
-          (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-      split.shift = 1075 - static_cast<int>(bits >> 52);
-    } else {
-      split = SplitMagnitude(magnitude);
-    }
-    const Uint128 product = static_cast<Uint128>(split.significand) *
-                            kPow10[static_cast<std::size_t>(decimals)];
-    const Uint128 one = static_cast<Uint128>(1) << split.shift;
-    const Uint128 rest = product & (one - 1);
-    const Uint128 half = one >> 1;
-    const Uint128 beside = rest > half ? rest - half : half - rest;
-    if (beside <= (product >> 46) + 1)
-      return nullptr;
-    scaled = static_cast<std::uint64_t>(product >> split.shift) +
-             (rest > half ? 1 : 0);
-    if (scaled >= kPow10[13])
-      return nullptr;
+    return false;
+  scaled = 0;
+  if (magnitude < 0x1p-40L)  // far under half of 10^-8
+    return true;
+  // A value a double holds (every 48-bit real) is taken apart from the
+  // double's bits.
+  const double near = static_cast<double>(magnitude);
+  Split split;
+  if (near == magnitude) {
+    const auto bits = std::bit_cast<std::uint64_t>(near);
+    split.significand =
+        (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    split.shift = 1075 - static_cast<int>(bits >> 52);
+  } else {
+    split = SplitMagnitude(magnitude);
   }
-  // From the right: the places by pairs, the point, the whole part (at
-  // least one digit), the sign, the blanks.
+  const Uint128 product = static_cast<Uint128>(split.significand) *
+                          kPow10[static_cast<std::size_t>(decimals)];
+  const Uint128 one = static_cast<Uint128>(1) << split.shift;
+  const Uint128 rest = product & (one - 1);
+  const Uint128 half = one >> 1;
+  const Uint128 beside = rest > half ? rest - half : half - rest;
+  if (beside <= (product >> 46) + 1)
+    return false;
+  scaled = static_cast<std::uint64_t>(product >> split.shift) +
+           (rest > half ? 1 : 0);
+  return scaled < kPow10[13];
+}
+
+// The digits of `scaled` with the point before the last `decimals` (at
+// least one digit before it) and the sign, written from the right to just
+// before `end`; where they begin.
+[[gnu::always_inline]] inline char* WriteDigitsBefore(char* end,
+                                                      std::uint64_t scaled,
+                                                      int decimals,
+                                                      bool minus) {
   char* first = end;
   std::uint64_t n = scaled;
   switch (decimals) {
@@ -341,14 +344,63 @@ char* TakePlaces(char* first, std::uint64_t& n) {
   } else {
     *--first = static_cast<char>('0' + n);
   }
-  if (value < 0 && scaled != 0)
+  if (minus)
     *--first = '-';
+  return first;
+}
+
+// Writes `blanks` blanks and the text in `width` just before `end`, which
+// has 40 chars of room before it; where they begin, or nullptr where the
+// usual case does not hold or more than 16 blanks are asked for.
+[[gnu::always_inline]] inline char* WriteFixedBefore(char* end,
+                                                     long double value,
+                                                     int blanks,
+                                                     int width,
+                                                     int decimals) {
+  std::uint64_t scaled;
+  if (!ScaledFromBinary(value, decimals, scaled))
+    return nullptr;
+  char* const first =
+      WriteDigitsBefore(end, scaled, decimals, value < 0 && scaled != 0);
   const auto shown = static_cast<int>(end - first);
   const int padding = blanks + (width > shown ? width - shown : 0);
   if (padding > 16)
     return nullptr;
   std::memcpy(first - 16, "                ", 16);
   return first - padding;
+}
+
+// The digits of n, at least one.
+int DigitCount(std::uint64_t n) {
+  const int guess = (static_cast<int>(std::bit_width(n)) * 1233) >> 12;
+  return guess + (n >= kPow10[guess] ? 1 : 0);
+}
+
+// The same at `out`, which has 48 chars of room: the end, or nullptr. The
+// text goes straight to its place (where it fits its width, the end is
+// known before the digits).
+[[gnu::always_inline]] inline char* WriteFixedAt(char* out,
+                                                 long double value,
+                                                 int blanks,
+                                                 int width,
+                                                 int decimals) {
+  std::uint64_t scaled;
+  if (blanks + width > 32 || !ScaledFromBinary(value, decimals, scaled))
+    return nullptr;
+  const bool minus = value < 0 && scaled != 0;
+  // The digits the width leaves room for.
+  const int room = width - (decimals > 0 ? 1 : 0) - (minus ? 1 : 0);
+  int length = width;
+  if (!(room > decimals && room <= 19 && scaled < kPow10[room])) {
+    const int shown = (minus ? 1 : 0) +
+                      std::max(DigitCount(scaled), decimals + 1) +
+                      (decimals > 0 ? 1 : 0);
+    length = std::max(width, shown);
+  }
+  std::memcpy(out, "                                ", 32);
+  char* const end = out + blanks + length;
+  WriteDigitsBefore(end, scaled, decimals, minus);
+  return end;
 }
 
 // The rule's path into a string, for what the usual case leaves.
@@ -386,21 +438,25 @@ void AppendFixedCells(std::string& out,
   if (decimals < 0)
     decimals = 0;
   blanks = std::max(blanks, 0);
-  // The cells in one buffer, appended at once; each is made in `cell` and
-  // moved in one fixed-size copy (it is at most 40 chars).
+  // The cells in one buffer, appended at once, each written in its place;
+  // a zero cell (a tableau is half zeros) copied from its text made once.
+  char zero[48];
+  char* const zero_end = WriteFixedAt(zero, 0, blanks, width, decimals);
+  const auto zero_length = zero_end - zero;
   char text[1024];
-  char cell[64 + 48] = {};  // 40 before the end, a copy's 48 after it
-  char* const cell_end = cell + 64;
   char* p = text;
   for (int k = 0; k < count; ++k) {
     if (p + 48 > text + sizeof text) {
       out.append(text, static_cast<std::size_t>(p - text));
       p = text;
     }
-    if (const char* first =
-            WriteFixedBefore(cell_end, values[k], blanks, width, decimals)) {
-      std::memcpy(p, first, 48);
-      p += cell_end - first;
+    if (values[k] == 0 && zero_end != nullptr) {
+      std::memcpy(p, zero, sizeof zero);
+      p += zero_length;
+      continue;
+    }
+    if (char* end = WriteFixedAt(p, values[k], blanks, width, decimals)) {
+      p = end;
       continue;
     }
     out.append(text, static_cast<std::size_t>(p - text));

@@ -115,6 +115,8 @@ class TextWriter {
   void Write(std::string_view bytes);
   // `bytes`, then CR LF.
   void WriteLine(std::string_view bytes = {});
+  // Each line, then CR LF, the room for all of them taken at once.
+  void WriteLines(const std::vector<std::string>& lines);
   // Writes, syncs and puts the file in place; run-time error 101 when that
   // fails, with the old file as it was and no temporary left.
   void Commit();

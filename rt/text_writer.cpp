@@ -549,6 +549,15 @@ void TextWriter::WriteLine(std::string_view bytes) {
   Write("\r\n");
 }
 
+void TextWriter::WriteLines(const std::vector<std::string>& lines) {
+  std::size_t size = bytes_.size();
+  for (const std::string& line : lines)
+    size += line.size() + 2;
+  bytes_.reserve(size);
+  for (const std::string& line : lines)
+    WriteLine(line);
+}
+
 void TextWriter::Commit() {
   if (committed_)
     ThrowRunError(kFileNotOpen, "TextWriter::Commit");
