@@ -66,4 +66,10 @@ void Console::Delay(int ms) {
   backend_.Pause(ms);
 }
 
+void Console::StepDelay(int ms) {
+  if (pending_scan_ >= 0 || backend_.KeysWaiting())
+    return;
+  Delay(ms);
+}
+
 }  // namespace matgame

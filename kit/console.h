@@ -23,6 +23,8 @@ class Backend {
   virtual void Tone(int hz, int ms) = 0;
   // Waits `ms` milliseconds; keys typed meanwhile stay buffered.
   virtual void Pause(int ms) = 0;
+  // True when keys have been typed that the program has not read yet.
+  virtual bool KeysWaiting() { return false; }
 };
 
 class Console {
@@ -54,6 +56,10 @@ class Console {
   // Sound at `hz` for `ms` milliseconds, then silence.
   void Tone(int hz, int ms);
   void Delay(int ms);
+  // A delay that only paces a step the user sees (a viewer's scroll): none
+  // while keys wait, so that keys typed ahead, Esc among them, are answered
+  // at once.
+  void StepDelay(int ms);
 
  private:
   Backend& backend_;

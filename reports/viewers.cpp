@@ -224,7 +224,7 @@ class Pager {
       ShowPage();
       --current_;
       PlaceCursor();
-      console_.Delay(kStepMs);
+      console_.StepDelay(kStepMs);
     } else {
       Beep();
     }
@@ -245,7 +245,7 @@ class Pager {
       ShowRow(kRows, current_);
       ++top_;
       PlaceCursor();
-      console_.Delay(kStepMs);
+      console_.StepDelay(kStepMs);
     } else {
       Beep();
     }

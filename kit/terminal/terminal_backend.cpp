@@ -513,6 +513,10 @@ void TerminalBackend::Tone(int hz, int ms) {
   Pause(ms);
 }
 
+bool TerminalBackend::KeysWaiting() {
+  return state_->KeysWaiting();
+}
+
 void TerminalBackend::Pause(int ms) {
   State& s = *state_;
   bool input_open = true;

@@ -35,6 +35,7 @@ class TerminalBackend : public Backend {
   KeyPress NextKey() override;
   void Tone(int hz, int ms) override;
   void Pause(int ms) override;
+  bool KeysWaiting() override;
 
  private:
   struct State;

@@ -247,5 +247,23 @@ def test_clicks_choose_methods_and_close_the_submenu(s):
     leave_program(s, " Выберите нужный метод")
 
 
+def test_esc_behind_a_long_run_of_downs_in_a_viewer_acts_at_once(s):
+    # Each line brought in by Down pauses 20 ms; keys typed ahead skip the
+    # pause, so the Esc behind 3000 of them is not 60 s away.
+    s.write_file("d2.txt", numbered_file(4000))
+    open_submenu_item(s, 4, 1)
+    s.wait_for("Ф А Й Л  :d2.txt", y=2)
+    wait_position(s, " 1-18/4000 ")
+    paste = os.path.join(s.root, "downs")
+    with open(paste, "w") as f:
+        f.write("\x1b[B" * 3000)
+    s.tmux("load-buffer", paste)
+    s.tmux("paste-buffer")
+    wait_position(s, " 3001-3018/4000 ")  # the cursor starts on row 18
+    s.escape()
+    s.wait_gone("Ф А Й Л  :d2.txt", timeout=10)
+    leave_program(s, " Справочная информация по предметной области")
+
+
 if __name__ == "__main__":
     sys.exit(main(globals()))
