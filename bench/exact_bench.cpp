@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "methods/exact_solution.h"
+#include "rt/text_file.h"
 
 namespace matgame {
 namespace {
@@ -92,6 +93,41 @@ BENCHMARK(BM_GlpkExact)
     ->Arg(kSeeds[2])
     ->Unit(benchmark::kMillisecond);
 
+// The game file that costs the exact reader and solver the most within the
+// game file's size limit: 144 values that alternate far exponents
+// (104e-4900) with strings of 20 000 digits and with ordinary decimals.
+std::string GameAtTheRealsEdges() {
+  std::mt19937 rng(5);
+  std::string text = " 0 12  0 12 \r\n";
+  for (int k = 0; k < 144; ++k) {
+    if (k % 3 == 0) {
+      text += std::to_string(100 + rng() % 900) + "e-" +
+              std::to_string(4800 + rng() % 150);
+    } else if (k % 3 == 1) {
+      text += std::to_string(1 + rng() % 9) + ".";
+      for (int d = 0; d < 20000; ++d)
+        text += static_cast<char>('0' + rng() % 10);
+    } else {
+      text += std::to_string(rng() % 19) + "." + std::to_string(rng() % 1000);
+    }
+    text += k % 12 == 11 ? "\r\n" : " ";
+  }
+  return text;
+}
+
+void BM_ReadAndSolveAGameAtTheRealsEdges(benchmark::State& state) {
+  const std::string text = GameAtTheRealsEdges();
+  for (auto _ : state) {
+    TextReader reader = TextReader::FromBytes(text);
+    ExactGame game;
+    ReadExactGame(reader, game);
+    const ExactSolution s = SolveExactly(game);
+    benchmark::DoNotOptimize(s.value.get_num_mpz_t());
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ReadAndSolveAGameAtTheRealsEdges)->Unit(benchmark::kMillisecond);
+
 // Keeps each benchmark's time per iteration (ns) as it reports it.
 class KeepingReporter : public benchmark::ConsoleReporter {
  public:
@@ -127,6 +163,13 @@ void PrintFigure(const std::map<std::string, double>& ns) {
               ratio);
   std::printf("(three games together; reference: GLPK %s glp_exact)\n",
               glp_version());
+  const auto edges = ns.find("BM_ReadAndSolveAGameAtTheRealsEdges");
+  if (edges != ns.end()) {
+    const double ms = edges->second / 1e6, goal_ms = 1000;
+    std::printf("%-42s %12.1f %12s %8s <= %g ms: %s\n",
+                "a 1 MB game at the reals' edges, read+solved", ms * 1e3, "-",
+                "-", goal_ms, ms <= goal_ms ? "met" : "NOT met");
+  }
 }
 
 }  // namespace
