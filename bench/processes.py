@@ -2,10 +2,10 @@
 """The teacher's commands as processes, each beside a reference run here in
 the same way (fork, exec, wait) on the same 12 x 12 game in a folder on
 tmpfs, interleaved, medians of many runs of the processor time each took:
-  solve --method simplex (simpl.txt written) against glpsol solving the same
-  programme from a CPLEX LP file and writing its solution;
-  check of the folder (the game and its result files) against solve of the
-  same game (its exact solution).
+  solve --method simplex (its protocol printed) against glpsol solving the
+  same programme from a CPLEX LP file and writing its solution;
+  check of the folder (the game, simpl.txt and iter.txt) against solve of
+  the same game (its exact solution).
 
 usage: processes.py PROGRAM [RUNS]"""
 
@@ -80,9 +80,13 @@ def main():
         with open(os.path.join(cwd, "game.lp"), "w") as f:
             f.write(lp_file(a))
         # The result files check judges: the program's own.
-        for extra in (["--method", "simplex"],
-                      ["--method", "iterative", "--iterations", "999"]):
-            seconds([program, "solve", "Dannie.txt"] + extra, cwd)
+        for extra in (["--method", "simplex", "-o", "simpl.txt"],
+                      ["--method", "iterative", "--iterations", "999",
+                       "-o", "iter.txt"]):
+            seconds([program, "solve", "Dannie.txt", "--force"] + extra, cwd)
+        for name in ("simpl.txt", "iter.txt"):
+            if not os.path.isfile(os.path.join(cwd, name)):
+                raise SystemExit("solve did not write %s" % name)
         rows = []
         if glpsol:
             rows.append(("solve --method simplex vs glpsol",

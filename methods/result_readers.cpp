@@ -1,5 +1,6 @@
 #include "methods/result_readers.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -30,6 +31,21 @@ bool ReadStated(std::string_view token, Stated& out) {
   if (!ExactNumber(token, out.value))
     return false;
   const std::size_t decimals = parts->fraction_digits.size();
+  // Half a unit of the last place, 1 / (2 * 10^decimals): reduced already.
+  // The usual ones made once.
+  static const auto kHalfUnits = [] {
+    std::array<mpq_class, 20> halves;
+    for (std::size_t d = 0; d < halves.size(); ++d) {
+      mpz_ui_pow_ui(halves[d].get_den_mpz_t(), 10, d);
+      halves[d].get_den() *= 2;
+      halves[d].get_num() = 1;
+    }
+    return halves;
+  }();
+  if (decimals < kHalfUnits.size()) {
+    out.half_unit = kHalfUnits[decimals];
+    return true;
+  }
   mpz_class unit;
   mpz_ui_pow_ui(unit.get_mpz_t(), 10, decimals);
   out.half_unit = mpq_class(1, 2 * unit);
@@ -56,13 +72,14 @@ std::vector<std::string_view> Split(std::string_view line,
 
 // The numbers of a line, all of them; false when a token is not one.
 bool NumbersOf(std::string_view line, std::vector<Stated>& out) {
-  out.clear();
-  for (std::string_view token : Split(line)) {
-    Stated s;
-    if (!ReadStated(token, s))
+  const std::vector<std::string_view> tokens = Split(line);
+  // Made in place: a Stated is copied, not moved, when a vector grows.
+  out.resize(tokens.size());
+  for (std::size_t k = 0; k < tokens.size(); ++k)
+    if (!ReadStated(tokens[k], out[k])) {
+      out.clear();
       return false;
-    out.push_back(s);
-  }
+    }
   return true;
 }
 
@@ -133,7 +150,7 @@ StatedSolution ReadAnalytic(const std::vector<std::string>& lines) {
     std::vector<Stated> numbers;
     if (!NumbersOf(lines[i], numbers) || numbers.size() != 2)
       break;
-    s.echo.push_back(numbers);
+    s.echo.push_back(std::move(numbers));
   }
   s.has_matrix = head < lines.size() && s.echo.size() == 2;
   Stated x1, x2, y1, y2;
@@ -241,7 +258,7 @@ StatedSolution ReadIterative(const std::vector<std::string>& lines) {
     std::vector<Stated> numbers;
     if (!NumbersOf(lines[i], numbers) || numbers.empty())
       break;
-    s.echo.push_back(numbers);
+    s.echo.push_back(std::move(numbers));
   }
   s.has_matrix = !s.echo.empty();
   const std::size_t count = FindLine(lines, std::string("   Итерация "_cp));
@@ -287,11 +304,11 @@ TableauBlock ReadTableauBlock(const std::vector<std::string>& lines,
         numbers.empty())
       return block;
     if (z_row) {
-      block.z = numbers;
+      block.z = std::move(numbers);
       block.complete = true;
       return block;
     }
-    block.rows.push_back(numbers);
+    block.rows.push_back(std::move(numbers));
   }
   return block;
 }

@@ -1,6 +1,8 @@
 #include "rt/cp866.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -54,11 +56,48 @@ std::string EncodeUtf8(char32_t c) {
   return out;
 }
 
+namespace {
+
+// Each byte's UTF-8 bytes (every glyph is below U+10000: at most three) and
+// their count in the fourth.
+struct Utf8OfByte {
+  char bytes[4];
+};
+static_assert(std::all_of(kCp866Glyphs.begin(),
+                          kCp866Glyphs.end(),
+                          [](char32_t c) { return c < 0x10000; }));
+constexpr std::array<Utf8OfByte, 256> kUtf8OfByte = [] {
+  std::array<Utf8OfByte, 256> table{};
+  for (int i = 0; i < 256; ++i) {
+    const char32_t c = Cp866ToUnicode(static_cast<unsigned char>(i));
+    Utf8OfByte& u = table[static_cast<std::size_t>(i)];
+    if (c < 0x80) {
+      u = {{static_cast<char>(c), 0, 0, 1}};
+    } else if (c < 0x800) {
+      u = {{static_cast<char>(0xC0 | (c >> 6)),
+            static_cast<char>(0x80 | (c & 0x3F)), 0, 2}};
+    } else {
+      u = {{static_cast<char>(0xE0 | (c >> 12)),
+            static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (c & 0x3F)), 3}};
+    }
+  }
+  return table;
+}();
+
+}  // namespace
+
 std::string Cp866ToUtf8(std::string_view cp866) {
-  std::string out;
-  out.reserve(cp866.size() * 2);
-  for (char byte : cp866)
-    out += EncodeUtf8(Cp866ToUnicode(static_cast<unsigned char>(byte)));
+  // Room for three bytes a byte, each entry copied whole (its four bytes)
+  // and the end moved by its count; cut to size at the end.
+  std::string out(cp866.size() * 3 + 1, '\0');
+  char* p = out.data();
+  for (char byte : cp866) {
+    const Utf8OfByte& u = kUtf8OfByte[static_cast<unsigned char>(byte)];
+    std::memcpy(p, u.bytes, 4);
+    p += u.bytes[3];
+  }
+  out.resize(static_cast<std::size_t>(p - out.data()));
   return out;
 }
 

@@ -185,9 +185,10 @@ bool TextReader::ReadLine(std::string& line, std::size_t limit) {
   line.clear();
   if (AtEnd())
     return false;
-  std::size_t end = bytes_.find_first_of("\r\n", pos_);
-  if (end == std::string::npos)
-    end = bytes_.size();
+  // By hand: find_first_of asks memchr of the two ends at every byte.
+  std::size_t end = pos_;
+  while (end < bytes_.size() && bytes_[end] != '\r' && bytes_[end] != '\n')
+    ++end;
   line.assign(bytes_, pos_, std::min(end - pos_, limit));
   pos_ = end;
   if (pos_ < bytes_.size()) {
