@@ -198,15 +198,119 @@ void PrintTableau(const SimplexTableau& t, std::vector<std::string>& lines) {
   }
 }
 
+namespace {
+
+// How often a run may take its tableau afresh from the programme.
+constexpr int kMaxRecomputations = 3;
+constexpr long double kFinerPrecision = 0x1p-24L;
+
+// The tableau of `t`'s basis computed anew from the programme as it started,
+// in extended precision (the inverse of the basis columns by elimination
+// with the largest pivot), each cell stored as a 48-bit real. Its size is
+// that of the terms it was summed from, scaled by 2^-24 (extended precision
+// rounds 2^24 times finer than the 48-bit real the tolerance is set for).
+// Nothing when the basis columns are singular as far as extended precision
+// can tell.
+std::optional<SimplexTableau> Recomputed(const SimplexTableau& start,
+                                         const SimplexTableau& t) {
+  const int m = t.m;
+  const int last = t.LastColumn();
+  const int z = t.ZRow();
+  // [B | I], eliminated to [I | B^-1].
+  long double work[SimplexTableau::kMaxConstraints + 1]
+                  [2 * SimplexTableau::kMaxConstraints + 2] = {};
+  for (int i = 1; i <= m; ++i) {
+    for (int r = 1; r <= m; ++r)
+      work[i][r] = start.cell[i][t.basis[r]];
+    work[i][m + i] = 1;
+  }
+  for (int c = 1; c <= m; ++c) {
+    int pivot = c;
+    for (int i = c + 1; i <= m; ++i)
+      if (std::fabs(work[i][c]) > std::fabs(work[pivot][c]))
+        pivot = i;
+    if (work[pivot][c] == 0)
+      return std::nullopt;
+    if (pivot != c)
+      for (int j = 1; j <= 2 * m; ++j)
+        std::swap(work[pivot][j], work[c][j]);
+    const long double p = work[c][c];
+    for (int j = 1; j <= 2 * m; ++j)
+      work[c][j] /= p;
+    for (int i = 1; i <= m; ++i) {
+      const long double factor = work[i][c];
+      if (i == c || factor == 0)
+        continue;
+      for (int j = 1; j <= 2 * m; ++j)
+        work[i][j] -= factor * work[c][j];
+    }
+  }
+  SimplexTableau fresh = t;
+  // The rows before their rounding, for the Z row.
+  long double rows[SimplexTableau::kMaxConstraints + 1]
+                  [SimplexTableau::kMaxColumns + 1];
+  for (int r = 1; r <= m; ++r) {
+    for (int j = 0; j <= last; ++j) {
+      long double sum = 0, size = 0;
+      for (int k = 1; k <= m; ++k) {
+        const long double term = work[r][m + k] * start.cell[k][j];
+        sum += term;
+        size += std::fabs(term);
+      }
+      rows[r][j] = sum;
+      fresh.cell[r][j] = ToReal48(sum);
+      fresh.size[r][j] = size * kFinerPrecision;
+    }
+  }
+  for (int j = 0; j <= last; ++j) {
+    long double sum = start.cell[z][j];
+    long double size = std::fabs(sum) * kFinerPrecision;
+    for (int r = 1; r <= m; ++r) {
+      const long double cost = start.cell[z][t.basis[r]];
+      sum -= cost * rows[r][j];
+      size += std::fabs(cost) * fresh.size[r][j];
+    }
+    fresh.cell[z][j] = ToReal48(sum);
+    fresh.size[z][j] = size;
+  }
+  // The basic columns are unit columns by definition.
+  for (int r = 1; r <= m; ++r) {
+    for (int i = 1; i <= z; ++i) {
+      fresh.cell[i][t.basis[r]] = i == r ? 1 : 0;
+      fresh.size[i][t.basis[r]] = 0;
+    }
+  }
+  return fresh;
+}
+
+}  // namespace
+
 SimplexEnd RunSimplexPivots(SimplexTableau& t,
                             std::vector<std::string>& lines) {
   // In exact arithmetic a tableau follows from its basis, so a basis that
   // comes back means the rules would go round the same circle for ever.
   std::unordered_set<std::uint64_t> seen{BasisKey(t)};
+  // Rounding over many pivots can hide a column that still improves Z (its
+  // cell lost among the noise of large terms): the tableau of the basis
+  // taken afresh from the programme has the last word on the optimum.
+  const SimplexTableau start = t;
+  int recomputations = 0;
   for (;;) {
     const int column = ChooseEnteringColumn(t);
-    if (column == 0)
-      return SimplexEnd::kOptimal;
+    if (column == 0) {
+      if (recomputations == kMaxRecomputations)
+        return SimplexEnd::kOptimal;
+      std::optional<SimplexTableau> fresh = Recomputed(start, t);
+      if (!fresh || ChooseEnteringColumn(*fresh) == 0)
+        return SimplexEnd::kOptimal;
+      ++recomputations;
+      t = *fresh;
+      lines.emplace_back(
+          "Таблица пересчитана по исходным данным: ошибки округления "
+          "скрыли улучшение"_cp);
+      PrintTableau(t, lines);
+      continue;
+    }
     if (t.iteration >= kMaxSimplexPivots) {
       lines.push_back(std::string("Решение не найдено за "_cp) +
                       Whole(kMaxSimplexPivots) +

@@ -78,7 +78,11 @@ void PrintTableau(const SimplexTableau& t, std::vector<std::string>& lines);
 // Pivots until no column improves Z or an entering column has no row to
 // leave, appending for each pivot its line, "итерация k" and the new
 // tableau, and the unbounded line when it ends that way. Ends on every
-// tableau: a basis that repeats switches to Bland's rule.
+// tableau: a basis that repeats switches to Bland's rule. A tableau that
+// looks optimal is checked against the tableau of its basis computed
+// afresh from `t` as given, in extended precision; where that one still
+// improves Z (rounding had hidden it), the protocol says so, shows it, and
+// the pivoting goes on from it (at most three times a run).
 SimplexEnd RunSimplexPivots(SimplexTableau& t, std::vector<std::string>& lines);
 
 // The text of "f.txt" for the shifted game: the counts, the rows fixed 8:3,

@@ -711,6 +711,21 @@ TEST(SimplexCycling, RepeatedBasisSwitchesToBlandAndEnds) {
 namespace matgame {
 namespace {
 
+// A game file's text solved by the method and exactly.
+struct BothWays {
+  SimplexSolution simplex;
+  double exact = 0;
+};
+BothWays SolveBothWays(const std::string& bytes) {
+  TextReader reader = TextReader::FromBytes(bytes);
+  const GameFileResult read = ReadGameText(reader, HeaderNumbers::kReals);
+  EXPECT_EQ(read.status, GameFileStatus::kOk);
+  TextReader again = TextReader::FromBytes(bytes);
+  ExactGame exact;
+  EXPECT_EQ(ReadExactGame(again, exact), ExactGameStatus::kOk);
+  return {SolveGameBySimplex(read.game), SolveExactly(exact).value.get_d()};
+}
+
 // A game the solvers' fuzzer found, with payoffs from 0.5 to 3e28: judged
 // against a fixed 1e-8, the noise of its large cells kept the tables
 // turning for 32 809 pivots and a protocol of some 150 MB. Judged against
@@ -746,17 +761,56 @@ TEST(SimplexWideGames, FuzzerGameOfLargePayoffsEndsAtTheOptimum) {
       "   0.000    0.000    0.000    0.000 \r\n"
       "   0.000    0.000    0.000    0.000    0.000    0.000    0.000    0.000 "
       "   0.000    0.000    0.000    0.000 \r\n";
-  TextReader reader = TextReader::FromBytes(bytes);
-  const GameFileResult read = ReadGameText(reader, HeaderNumbers::kReals);
-  ASSERT_EQ(read.status, GameFileStatus::kOk);
-  const SimplexSolution s = SolveGameBySimplex(read.game);
+  const BothWays both = SolveBothWays(bytes);
+  const SimplexSolution& s = both.simplex;
   EXPECT_EQ(s.end, SimplexEnd::kOptimal);
   EXPECT_LT(s.tableau.iteration, 20);
-  TextReader again = TextReader::FromBytes(bytes);
-  ExactGame exact;
-  ASSERT_EQ(ReadExactGame(again, exact), ExactGameStatus::kOk);
-  const double value = SolveExactly(exact).value.get_d();
-  EXPECT_NEAR(static_cast<double>(GameAnswer(s).value), value, 1e-9 * 3.3e28);
+  EXPECT_NEAR(static_cast<double>(GameAnswer(s).value), both.exact,
+              1e-9 * 3.3e28);
+}
+
+// A 12 x 9 game with payoffs from 0.003 to 10^6 (one of the random games
+// below): after a dozen pivots a Z cell that still improves is lost among
+// the noise of its large terms, and the tableau looks optimal with a value
+// some 7 percent off. The tableau of the same basis computed afresh
+// from the programme shows the improvement; the protocol says so, and the
+// pivoting goes on to the game's value.
+TEST(SimplexWideGames, RoundingThatHidesAnImprovementIsFoundAfresh) {
+  const std::string bytes =
+      " 0 12  0  9 \r\n"
+      "58245.814 -56716.102    0.235   -0.006   -0.025 -5618.605 -538722.953  "
+      "-37.038  -88.655 \r\n"
+      "  -5.156 5753.687   -2.086   -0.004   -0.835 -112933.375   15.401 "
+      "945255.718   -0.623 \r\n"
+      "   0.423   -0.005 1018.232 -416767.853 255462.924    7.770    3.226 "
+      "12225.416   11.752 \r\n"
+      "-2276.175 -389.001    0.017  329.610  -39.306   -0.642    0.011 "
+      "3648.937    0.032 \r\n"
+      "  -0.002 -27825.994  171.062   -0.230 -169321.979 -166.782   -2.851    "
+      "0.144  -28.507 \r\n"
+      " -13.678 -4192.232 19432.243    3.679 -591.814    0.182 -2266.890  "
+      "-33.642    5.145 \r\n"
+      "   0.002 -16595.742   -3.224 -931.337   -0.199 -862.053  394.817 "
+      "-8126.954   -0.825 \r\n"
+      "-133150.765    0.962    0.065   -0.028    0.075   -0.005    0.021 "
+      "-35383.544    0.001 \r\n"
+      "  -0.383 -1197.508 -8319.820 -163.025 455221.497 -1522.993   -4.797 "
+      "17352.774    0.436 \r\n"
+      "  -5.624  246.757    0.003 -1836.144 -22255.438 -2790.154    0.298 "
+      "2045.671    0.514 \r\n"
+      "   0.008 -623371.260   -0.006 11562.408 -440.561   -6.978  -79.494   "
+      "79.106 -177.441 \r\n"
+      "1613.728    5.256   -0.014   -0.002   23.185    0.123    0.126 3196.306 "
+      " 398.861 \r\n";
+  const BothWays both = SolveBothWays(bytes);
+  const SimplexSolution& s = both.simplex;
+  EXPECT_EQ(s.end, SimplexEnd::kOptimal);
+  EXPECT_EQ(std::count(s.protocol.begin(), s.protocol.end(),
+                       std::string("Таблица пересчитана по исходным данным: "
+                                   "ошибки округления скрыли улучшение"_cp)),
+            1);
+  EXPECT_NEAR(static_cast<double>(GameAnswer(s).value), both.exact,
+              1e-9 * 1e6 + 1e-6);
 }
 
 // Klee and Minty's programme in n variables takes 2^n - 1 pivots under the
