@@ -62,6 +62,14 @@ std::vector<std::string> ReportFileLines(std::string bytes,
   std::vector<std::string> lines;
   std::string line;
   while (!reader.AtEnd()) {
+    // A file of millions of empty lines would be some 70 000 pages and
+    // hundreds of megabytes.
+    if (lines.size() == kReportLineCount) {
+      lines.push_back(std::string("... (в файле больше "_cp) +
+                      std::to_string(kReportLineCount) +
+                      std::string(" строк; дальше не показано)"_cp));
+      break;
+    }
     reader.ReadLine(line, kTextFileLimit);
     lines.push_back(line);
   }

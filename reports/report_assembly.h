@@ -4,6 +4,7 @@
 // the files' bytes; reading them is ReadReportInputs.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,7 +30,13 @@ struct ReportInputs {
   std::vector<std::pair<std::string, std::string>> results;
 };
 
-// The lines of a file's bytes by the program's reading rules, none cut.
+// The most lines of one file the report shows: far more than the longest
+// file the program writes (a simplex protocol of some 4 000).
+inline constexpr std::size_t kReportLineCount = 20000;
+
+// The lines of a file's bytes by the program's reading rules, none cut; of
+// a file of more than kReportLineCount lines, those and a line that says
+// the rest is not shown.
 std::vector<std::string> ReportFileLines(std::string bytes,
                                          const std::string& name);
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/report_pdf.h"
 #include "app/teacher_commands.h"
 #include "kit/headless/headless_backend.h"
 #include "kit/keys.h"
@@ -191,6 +192,27 @@ TEST_F(MemoryBoundTest, SolvingAGameFileAtTheLimitHoldsLessThanTheBound) {
       RunSolveCommand(args, io);
     });
     EXPECT_LT(peak, kMemoryBound);
+  }
+}
+
+// The PDF report of a folder whose result file is at the limit (the heap
+// of the program's own code; cairo's own allocations are not counted).
+TEST_F(MemoryBoundTest, TheReportOfAFileAtTheLimitHoldsLessThanTheBound) {
+  // The folder's own texts come before the program's.
+  WriteBytes("tit.txt", "TITLE\r\n");
+  WriteBytes("d3.txt", "MAIN PART\r\n");
+  for (const HostileText& text : kHostileTexts) {
+    SCOPED_TRACE(text.name);
+    WriteBytes("simpl.txt", text.make(kTextFileLimit));
+    std::ostringstream out, err;
+    CommandIo io{out, err, false};
+    int code = -1;
+    const std::size_t peak = PeakHeapOf([&] {
+      const std::string_view args[] = {".", "-o", "report.pdf"};
+      code = RunReportCommand(args, io);
+    });
+    EXPECT_LT(peak, kMemoryBound);
+    EXPECT_EQ(code, 0) << err.str();
   }
 }
 

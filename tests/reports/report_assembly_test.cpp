@@ -111,6 +111,17 @@ TEST(ReportAssemblyTest, FileLinesAreNeverCut) {
             (std::vector<std::string>{wide, "next"}));
 }
 
+TEST(ReportAssemblyTest, AFileOfMoreLinesThanAnyResultIsShownInPart) {
+  const std::string lines(kReportLineCount, '\r');
+  EXPECT_EQ(ReportFileLines(lines, "simpl.txt").size(), kReportLineCount);
+  const std::vector<std::string> shown =
+      ReportFileLines(lines + "\r", "simpl.txt");
+  ASSERT_EQ(shown.size(), kReportLineCount + 1);
+  EXPECT_EQ(shown[kReportLineCount - 1], "");
+  EXPECT_EQ(Cp866ToUtf8(shown.back()),
+            "... (в файле больше 20000 строк; дальше не показано)");
+}
+
 class ReadReportInputsTest : public testing::PrintTest {};
 
 TEST_F(ReadReportInputsTest, TakesTheFoldersOwnTextsAndItsResultFiles) {
