@@ -23,58 +23,11 @@
 #include "rt/run_error.h"
 #include "rt/system_calls.h"
 #include "rt/text_file.h"
+#include "rt/write_support.h"
 
 namespace matgame {
 
 namespace {
-
-// The run-time error of a failed create, as the old file system reported it.
-int CreateErrorCode(int error, bool has_folder) {
-  switch (error) {
-    case ENOENT:
-      return has_folder ? kPathNotFound : kFileNotFound;
-    case ENOTDIR:
-      return kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      return kFileAccessDenied;
-    default:
-      return kDiskWriteError;
-  }
-}
-
-// "Нет доступа на запись: NAME", "Диск заполнен: NAME не записан, ..." and
-// the like: the plain words of a failed create or write of `name` (of the
-// working folder when empty).
-std::string WriteFailure(int error, const std::string& name) {
-  const std::string shown =
-      name.empty() ? std::string("рабочая папка"_cp) : ShownFileName(name);
-  std::string text;
-  if (error == ENOSPC || error == EDQUOT) {
-    text = "Диск заполнен: "_cp;
-    text += shown;
-    text += " не записан"_cp;
-  } else if (error == EACCES || error == EPERM || error == EROFS ||
-             error == EISDIR) {
-    text = "Нет доступа на запись: "_cp;
-    text += shown;
-    if (error != EACCES && error != EPERM) {
-      text += " (";
-      text += SystemReason(error);
-      text += ')';
-    }
-    return text;
-  } else {
-    text = shown;
-    text += " не записан: "_cp;
-    text += SystemReason(error);
-  }
-  if (!name.empty() && Exists(ResolveFileName(name)))
-    text += ", прежний файл сохранен"_cp;
-  return text;
-}
 
 // ".matgame-PID-": the start of every temporary's name, so that a later run
 // knows which process made it and whether that one has ended.
@@ -103,13 +56,6 @@ pid_t OwnerOfTemporary(std::string_view name) {
 
 bool HasEnded(pid_t pid) {
   return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-mode_t NewFileMode() {
-  // umask can only be read by setting it; the program has one thread.
-  mode_t mask = umask(022);
-  umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
 }
 
 }  // namespace
@@ -169,63 +115,11 @@ bool SameFile(const struct stat& st, dev_t device, ino_t inode) {
   return st.st_dev == device && st.st_ino == inode;
 }
 
-// True when the folder `name` is to go in has been removed while the
-// program is in it: the system then says "no access" (EPERM) or "no such
-// file", which would send the user to look at the permissions.
-bool FolderGone(const std::string& name) {
-  const std::string folder = SplitFolder(name).first;
-  struct stat st;
-  return stat(folder.empty() ? "." : folder.c_str(), &st) == 0 &&
-         st.st_nlink == 0;
-}
-
-[[noreturn]] void ThrowWriteError(int code,
-                                  const char* where,
-                                  int error,
-                                  const std::string& name) {
-  if (FolderGone(name)) {
-    const std::string folder = SplitFolder(name).first;
-    std::string text = folder.empty()
-                           ? std::string("Рабочая папка удалена"_cp)
-                           : std::string("Папка "_cp) + ShownFileName(folder) +
-                                 std::string(" удалена"_cp);
-    if (!name.empty())
-      text += ": " + ShownFileName(name) + std::string(" не записан"_cp);
-    ThrowRunError(kPathNotFound, where, std::move(text));
-  }
-  ThrowRunError(code, where, WriteFailure(error, name));
-}
-
-// A failure once the new file has its name: it is in place, but the disk
-// has not confirmed it.
-[[noreturn]] void ThrowUnconfirmed(int error, const std::string& name) {
-  ThrowRunError(kDiskWriteError, "TextWriter::Commit",
-                ShownFileName(name) +
-                    std::string(" записан, но диск не подтвердил запись: "_cp) +
-                    SystemReason(error));
-}
-
 // A temporary that a signal handler could not remove is never made: the
 // write fails before it, saying so.
 void CheckTrackable(const std::string& temporary, const std::string& name) {
   if (!FitsPending(temporary))
     ThrowWriteError(kDiskWriteError, "TextWriter::Commit", ENAMETOOLONG, name);
-}
-
-// Syncs the folder of `target`, so that the name given to the file lasts
-// as the file's bytes do. A folder that cannot be opened for reading has
-// nothing to sync through; a file system that cannot sync (EINVAL) is not
-// an error. 0, or the errno of the failure.
-int SyncFolder(const std::string& target) {
-  const WriteCalls& calls = CurrentWriteCalls();
-  const std::string folder = SplitFolder(target).first;
-  const int fd = calls.open(folder.empty() ? "." : folder.c_str(),
-                            O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0)
-    return 0;
-  const int error = calls.fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-  calls.close(fd);  // read only: its close has nothing to lose
-  return error;
 }
 
 // A file without a name in `folder`, or -1 where the file system has none
@@ -254,22 +148,6 @@ int OpenUnnamed(const std::string& folder, const std::string& name) {
   unlink(trial.c_str());
   CurrentWriteCalls().close(fd);  // a trial: nothing was written to lose
   return -1;
-}
-
-// Writes all of `bytes` to `fd`: one write, repeated only for the rest of a
-// short one. 0, or the errno of the failure.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = CurrentWriteCalls().write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return errno;
-    if (n == 0)
-      return ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
 }
 
 // A fresh name for the temporary link: ".matgame-PID-" and six letters.
