@@ -1,5 +1,6 @@
 #include "methods/exact_solution.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -64,19 +65,17 @@ void SolveByFractionFreeSimplex(const ExactGame& game, ExactSolution& s) {
   const int m = game.rows;
   const int n = game.columns;
   const int last = n + m;
-  mpq_class least = game.a[1][1];
-  mpz_class scale = 1;
+  const WholeGame values = WholeValues(game);
+  const mpz_class& scale = values.denominator;
+  const mpz_class* least = &values.whole[1][1];
   for (int i = 1; i <= m; ++i)
-    for (int j = 1; j <= n; ++j) {
-      if (game.a[i][j] < least)
-        least = game.a[i][j];
-      mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(),
-              game.a[i][j].get_den_mpz_t());
-    }
-  const mpq_class shift = 1 - least;
-  // shift * L, whole: L is a multiple of the least value's denominator.
-  const mpz_class whole_shift =
-      scale - least.get_num() * (scale / least.get_den());
+    for (int j = 1; j <= n; ++j)
+      if (values.whole[i][j] < *least)
+        least = &values.whole[i][j];
+  // The raised game is A' = a + 1 - least: times L, whole.
+  const mpz_class whole_shift = scale - *least;
+  mpq_class shift(whole_shift, scale);
+  shift.canonicalize();
 
   // Row 0 is the objective: its cell k is the reduced cost of column k, its
   // cell 0 the objective's value. Rows 1..m are the constraints. The true
@@ -88,11 +87,8 @@ void SolveByFractionFreeSimplex(const ExactGame& game, ExactSolution& s) {
   for (int j = 1; j <= n; ++j)
     t[0][j] = -1;
   for (int i = 1; i <= m; ++i) {
-    for (int j = 1; j <= n; ++j) {
-      mpz_divexact(t[i][j].get_mpz_t(), scale.get_mpz_t(),
-                   game.a[i][j].get_den_mpz_t());
-      t[i][j] = t[i][j] * game.a[i][j].get_num() + whole_shift;
-    }
+    for (int j = 1; j <= n; ++j)
+      t[i][j] = values.whole[i][j] + whole_shift;
     t[i][0] = 1;
     basis[i] = n + i;
     basic[n + i] = true;
@@ -390,29 +386,83 @@ ExactSolution SolveExactly(const ExactGame& game) {
   return s;
 }
 
-mpq_class RowGuarantee(const ExactGame& game, const std::vector<mpq_class>& x) {
-  mpq_class least;
-  for (int j = 1; j <= game.columns; ++j) {
-    mpq_class sum = 0;
-    for (int i = 1; i <= game.rows && Place(i) < x.size(); ++i)
-      sum += x[Place(i)] * game.a[i][j];
-    if (j == 1 || sum < least)
-      least = sum;
+WholeGame WholeValues(const ExactGame& game) {
+  WholeGame w;
+  w.denominator = 1;
+  for (int i = 1; i <= game.rows; ++i)
+    for (int j = 1; j <= game.columns; ++j)
+      mpz_lcm(w.denominator.get_mpz_t(), w.denominator.get_mpz_t(),
+              game.a[i][j].get_den_mpz_t());
+  for (int i = 1; i <= game.rows; ++i)
+    for (int j = 1; j <= game.columns; ++j) {
+      mpz_class& whole = w.whole[i][j];
+      mpz_divexact(whole.get_mpz_t(), w.denominator.get_mpz_t(),
+                   game.a[i][j].get_den_mpz_t());
+      whole *= game.a[i][j].get_num();
+    }
+  return w;
+}
+
+namespace {
+
+// The strategy's places 0..count-1 over their common denominator:
+// p[k] = whole[k] / denominator.
+void WholeStrategy(const std::vector<mpq_class>& p,
+                   std::size_t count,
+                   std::vector<mpz_class>& whole,
+                   mpz_class& denominator) {
+  denominator = 1;
+  for (std::size_t k = 0; k < count; ++k)
+    mpz_lcm(denominator.get_mpz_t(), denominator.get_mpz_t(),
+            p[k].get_den_mpz_t());
+  whole.resize(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    mpz_divexact(whole[k].get_mpz_t(), denominator.get_mpz_t(),
+                 p[k].get_den_mpz_t());
+    whole[k] *= p[k].get_num();
   }
-  return least;
+}
+
+// The least (row) or greatest (column) of the sums over the other
+// player's places, in whole numbers over one denominator, then reduced.
+mpq_class Guarantee(const ExactGame& game,
+                    const std::vector<mpq_class>& p,
+                    bool rows) {
+  const int lines = rows ? game.columns : game.rows;
+  const int places = rows ? game.rows : game.columns;
+  if (lines <= 0)
+    return 0;
+  const std::size_t count =
+      std::min(p.size(), static_cast<std::size_t>(std::max(places, 0)));
+  const WholeGame g = WholeValues(game);
+  std::vector<mpz_class> whole;
+  mpz_class denominator;
+  WholeStrategy(p, count, whole, denominator);
+  mpz_class best, sum;
+  for (int line = 1; line <= lines; ++line) {
+    sum = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const int place = static_cast<int>(k) + 1;
+      const mpz_class& a = rows ? g.whole[place][line] : g.whole[line][place];
+      mpz_addmul(sum.get_mpz_t(), whole[k].get_mpz_t(), a.get_mpz_t());
+    }
+    if (line == 1 || (rows ? sum < best : sum > best))
+      best = sum;
+  }
+  mpq_class result(best, denominator * g.denominator);
+  result.canonicalize();
+  return result;
+}
+
+}  // namespace
+
+mpq_class RowGuarantee(const ExactGame& game, const std::vector<mpq_class>& x) {
+  return Guarantee(game, x, true);
 }
 
 mpq_class ColumnGuarantee(const ExactGame& game,
                           const std::vector<mpq_class>& y) {
-  mpq_class greatest;
-  for (int i = 1; i <= game.rows; ++i) {
-    mpq_class sum = 0;
-    for (int j = 1; j <= game.columns && Place(j) < y.size(); ++j)
-      sum += game.a[i][j] * y[Place(j)];
-    if (i == 1 || sum > greatest)
-      greatest = sum;
-  }
-  return greatest;
+  return Guarantee(game, y, false);
 }
 
 std::string FractionText(const mpq_class& q) {

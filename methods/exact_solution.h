@@ -65,6 +65,15 @@ struct ExactSolution {
 
 ExactSolution SolveExactly(const ExactGame& game);
 
+// The game's values as whole numbers over one common denominator (the
+// least): a(i, j) = whole[i][j] / denominator. Sums and comparisons of
+// them need no fraction reduced.
+struct WholeGame {
+  mpz_class denominator;
+  mpz_class whole[ExactGame::kSize][ExactGame::kSize];
+};
+WholeGame WholeValues(const ExactGame& game);
+
 // What a row strategy guarantees: the least over columns j of
 // sum x[i - 1] * a(i, j). The strategy need not sum to 1.
 mpq_class RowGuarantee(const ExactGame& game, const std::vector<mpq_class>& x);

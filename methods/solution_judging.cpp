@@ -60,43 +60,59 @@ std::vector<std::vector<mpq_class>> ExpectedEcho(const ExactGame& game,
 }
 
 // The largest sum of magnitudes down a column and along a row: how much
-// an error in each probability can move a guarantee.
-mpq_class ColumnMagnitude(const ExactGame& g) {
-  mpq_class most = 0;
-  for (int j = 1; j <= g.columns; ++j) {
-    mpq_class sum = 0;
-    for (int i = 1; i <= g.rows; ++i)
-      sum += abs(g.a[i][j]);
-    most = std::max(most, sum);
+// an error in each probability can move a guarantee. In the game's whole
+// numbers (WholeValues), reduced once.
+mpq_class LargestLineMagnitude(const ExactGame& g, bool columns) {
+  const WholeGame w = WholeValues(g);
+  const int lines = columns ? g.columns : g.rows;
+  const int places = columns ? g.rows : g.columns;
+  mpz_class most = 0, sum;
+  for (int line = 1; line <= lines; ++line) {
+    sum = 0;
+    for (int k = 1; k <= places; ++k) {
+      const mpz_class& a = columns ? w.whole[k][line] : w.whole[line][k];
+      if (sgn(a) < 0)
+        sum -= a;
+      else
+        sum += a;
+    }
+    if (sum > most)
+      most = sum;
   }
-  return most;
+  mpq_class result(most, w.denominator);
+  result.canonicalize();
+  return result;
+}
+
+mpq_class ColumnMagnitude(const ExactGame& g) {
+  return LargestLineMagnitude(g, true);
 }
 
 mpq_class RowMagnitude(const ExactGame& g) {
-  mpq_class most = 0;
-  for (int i = 1; i <= g.rows; ++i) {
-    mpq_class sum = 0;
-    for (int j = 1; j <= g.columns; ++j)
-      sum += abs(g.a[i][j]);
-    most = std::max(most, sum);
-  }
-  return most;
+  return LargestLineMagnitude(g, false);
 }
 
 // The widest range of a column: the most the first play of row 1, which
 // fictitious play does not count, can move the row strategy's guarantee
 // away from the lower bound (once, divided by the iterations).
 mpq_class ColumnRange(const ExactGame& g) {
-  mpq_class most = 0;
+  const WholeGame w = WholeValues(g);
+  mpz_class most = 0;
   for (int j = 1; j <= g.columns; ++j) {
-    mpq_class low = g.a[1][j], high = g.a[1][j];
+    const mpz_class* low = &w.whole[1][j];
+    const mpz_class* high = low;
     for (int i = 2; i <= g.rows; ++i) {
-      low = std::min(low, g.a[i][j]);
-      high = std::max(high, g.a[i][j]);
+      if (w.whole[i][j] < *low)
+        low = &w.whole[i][j];
+      if (w.whole[i][j] > *high)
+        high = &w.whole[i][j];
     }
-    most = std::max(most, mpq_class(high - low));
+    if (*high - *low > most)
+      most = *high - *low;
   }
-  return most;
+  mpq_class result(most, w.denominator);
+  result.canonicalize();
+  return result;
 }
 
 std::string Number(const mpq_class& q) {

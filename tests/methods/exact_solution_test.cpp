@@ -567,6 +567,54 @@ TEST(SolveExactlyTest, SameStrategiesAndPivotsAsTheMethodInFractions) {
   }
 }
 
+// What a stated strategy guarantees, against the sums written out in
+// fractions: strategies of other lengths than the game's (missing places
+// count 0, extra ones nothing), of any denominators, games of decimals.
+TEST(SolveExactlyTest, GuaranteesAreTheLeastAndGreatestSums) {
+  std::mt19937 rng(7);
+  for (int k = 0; k < 60; ++k) {
+    const std::size_t m = 1 + rng() % 12, n = 1 + rng() % 12;
+    testing::Rows rows(m, std::vector<long double>(n));
+    for (auto& row : rows)
+      for (auto& v : row)
+        v = (static_cast<int>(rng() % 20001) - 10000) / 1000.0L;
+    const ExactGame g = Exact(rows);
+    auto strategy = [&rng](std::size_t size) {
+      Fractions p;
+      for (std::size_t i = 0; i < size; ++i) {
+        p.emplace_back(static_cast<long>(rng() % 2001) - 1000, 1 + rng() % 997);
+        p.back().canonicalize();
+      }
+      return p;
+    };
+    const Fractions x = strategy(m + rng() % 3 - 1);
+    const Fractions y = strategy(n + rng() % 3 - 1);
+    mpq_class least, greatest;
+    for (int j = 1; j <= g.columns; ++j) {
+      mpq_class sum = 0;
+      for (int i = 1; i <= g.rows && static_cast<std::size_t>(i) <= x.size();
+           ++i)
+        sum += x[static_cast<std::size_t>(i - 1)] * g.a[i][j];
+      if (j == 1 || sum < least)
+        least = sum;
+    }
+    for (int i = 1; i <= g.rows; ++i) {
+      mpq_class sum = 0;
+      for (int j = 1; j <= g.columns && static_cast<std::size_t>(j) <= y.size();
+           ++j)
+        sum += g.a[i][j] * y[static_cast<std::size_t>(j - 1)];
+      if (i == 1 || sum > greatest)
+        greatest = sum;
+    }
+    const mpq_class row = RowGuarantee(g, x);
+    const mpq_class column = ColumnGuarantee(g, y);
+    EXPECT_EQ(row, least) << k;
+    EXPECT_EQ(column, greatest) << k;
+    EXPECT_EQ(FractionText(row), row.get_str()) << "not reduced";
+    EXPECT_EQ(FractionText(column), column.get_str()) << "not reduced";
+  }
+}
+
 TEST(ExactTextTest, FractionsDecimalsAndFixedFields) {
   struct Case {
     const char* q;
