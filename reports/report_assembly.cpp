@@ -82,7 +82,8 @@ std::vector<TitleLine> ReportTitlePage(const std::string& template_bytes,
   TextReader reader =
       TextReader::FromBytes(template_bytes, std::string(kTitlePageTemplate));
   std::vector<TitleLine> page;
-  for (std::string& line : TitlePageLinesWhole(reader, student, group)) {
+  for (std::string& line :
+       TitlePageLinesWhole(reader, student, group, kReportLineCount)) {
     const bool centred = Centred(line);
     page.push_back({std::move(line), centred});
   }

@@ -229,11 +229,12 @@ void WriteTitlePage(TextReader& tmpl,
 
 std::vector<std::string> TitlePageLinesWhole(TextReader& tmpl,
                                              std::string_view student,
-                                             std::string_view group) {
+                                             std::string_view group,
+                                             std::size_t max_lines) {
   constexpr std::size_t kWhole = kTextFileLimit;
   std::vector<std::string> lines;
   std::string line;
-  while (!tmpl.AtEnd()) {
+  while (!tmpl.AtEnd() && lines.size() < max_lines) {
     tmpl.ReadLine(line, kWhole);
     lines.push_back(line);
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,10 +53,12 @@ void WriteTitlePage(TextReader& tmpl,
 
 // The template's lines for the report on paper: as WriteTitlePage fills
 // them, but with the student and the group whole however long (a line
-// grows for them) and no line cut.
-std::vector<std::string> TitlePageLinesWhole(TextReader& tmpl,
-                                             std::string_view student,
-                                             std::string_view group);
+// grows for them) and no line cut; at most `max_lines` of them.
+std::vector<std::string> TitlePageLinesWhole(
+    TextReader& tmpl,
+    std::string_view student,
+    std::string_view group,
+    std::size_t max_lines = std::numeric_limits<std::size_t>::max());
 
 // The student and the group as last typed for a title page in this session
 // (the PDF report's too), whole; empty before the first.

@@ -195,15 +195,17 @@ TEST_F(MemoryBoundTest, SolvingAGameFileAtTheLimitHoldsLessThanTheBound) {
   }
 }
 
-// The PDF report of a folder whose result file is at the limit (the heap
-// of the program's own code; cairo's own allocations are not counted).
+// The PDF report of a folder whose result file, title page template and
+// main part are at the limit (the heap of the program's own code; cairo's
+// own allocations are not counted).
 TEST_F(MemoryBoundTest, TheReportOfAFileAtTheLimitHoldsLessThanTheBound) {
   // The folder's own texts come before the program's.
   WriteBytes("tit.txt", "TITLE\r\n");
   WriteBytes("d3.txt", "MAIN PART\r\n");
   for (const HostileText& text : kHostileTexts) {
     SCOPED_TRACE(text.name);
-    WriteBytes("simpl.txt", text.make(kTextFileLimit));
+    for (const char* name : {"simpl.txt", "tit.txt", "d3.txt"})
+      WriteBytes(name, text.make(kTextFileLimit));
     std::ostringstream out, err;
     CommandIo io{out, err, false};
     int code = -1;
