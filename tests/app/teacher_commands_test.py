@@ -285,6 +285,33 @@ class TeacherCommandsTest(unittest.TestCase):
         self.assertIn("Стратегия X1=", results[0])
         self.assertEqual(results[0], results[1])
 
+    def test_games_the_methods_used_to_get_wrong(self):
+        """Each game with the method that once answered it wrongly with a
+        straight face: the answer now is the game's, or a refusal."""
+        cases = (
+            # Payoffs across six orders: the saddle point's value is -1.
+            ("wide", " 0  2  0  2 \r\n 1 -1000000\r\n 0 -1\r\n",
+             ["--method", "simplex", "-o", "simpl.txt"], 0,
+             "Цена игры: v - сдвиг = 999999.0000 - 1000000.0000 = -1.0000"),
+            ("wide too", " 0  2  0  2 \r\n 2 -1000000\r\n 1 -1\r\n",
+             ["--method", "simplex", "-o", "simpl.txt"], 0,
+             "= -1.0000"),
+            # A saddle point: not X={1.500;-0.500}, V= 0.500.
+            ("saddle", " 0  2  0  2 \r\n 3 1\r\n 8 2\r\n",
+             ["--method", "analytic"], 0,
+             "Седловая точка: строка 2, столбец 2 - решение в чистых "
+             "стратегиях\n   Защитная стратегия 1-го игрока X={0.000;1.000}"),
+            # Two rows of a 3 x 3 game: not solved as if the third were 0.
+            ("short", " 0  3  0  3 \r\n 1 2 3\r\n 4 5 6\r\n",
+             ["--method", "iterative", "--iterations", "10"], 2,
+             "Dannie.txt, строка 3: не хватает чисел (нужно 13, в файле 10)"),
+        )
+        for name, game, args, want_code, wanted in cases:
+            folder = self.folder(name.replace(" ", "_"), game)
+            code, out, err = run("solve", "Dannie.txt", *args, cwd=folder)
+            self.assertEqual(code, want_code, (name, err))
+            self.assertIn(wanted, out if code == 0 else err, name)
+
     def test_solve_writes_into_no_folder_unless_told(self):
         folder = self.folder("student")
         own = "мой протокол\r\n".encode("cp866")
