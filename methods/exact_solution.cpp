@@ -243,8 +243,6 @@ bool ExactNumber(std::string_view token, mpq_class& value) {
   if (std::isinf(ignored))
     ThrowRunError(kFloatingPointOverflow, "ExactNumber");
   const NumberToken parts = *SplitNumber(token);
-  std::string digits(parts.whole_digits);
-  digits += parts.fraction_digits;
   const auto fraction_digits =
       static_cast<long long>(parts.fraction_digits.size());
   long long exponent = 0;
@@ -254,31 +252,44 @@ bool ExactNumber(std::string_view token, mpq_class& value) {
       exponent = exponent * 10 + (c - '0');
   if (parts.negative_exponent)
     exponent = -exponent;
-  const std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos) {
-    value = 0;
-    return true;
-  }
-  digits.erase(0, first);
   const long long scale = exponent - fraction_digits;
-  if (static_cast<long long>(digits.size()) + scale < -5000) {
+  // The usual value, of at most 18 significant digits and a power of ten
+  // within 10^19 either way: the fraction reduced in whole numbers of 64
+  // bits, by the gcd with the power of ten, without GMP's own reduction.
+  std::uint64_t numerator = 0;
+  int significant = 0;
+  for (std::string_view part : {parts.whole_digits, parts.fraction_digits})
+    for (char c : part) {
+      if (significant > 0 || c != '0')
+        ++significant;
+      if (significant <= 18)
+        numerator = numerator * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+  if (significant == 0) {
     value = 0;
     return true;
   }
-  if (digits.size() <= 18 && scale < 0 && scale >= -19) {
-    // The usual value: the fraction reduced in whole numbers of 64 bits,
-    // by the gcd with the power of ten, without GMP's own reduction.
-    std::uint64_t numerator = 0;
-    for (char c : digits)
-      numerator = numerator * 10 + static_cast<std::uint64_t>(c - '0');
-    std::uint64_t denominator = 1;
-    for (long long k = scale; k < 0; ++k)
-      denominator *= 10;
-    const std::uint64_t common = std::gcd(numerator, denominator);
-    mpz_set_ui(value.get_num_mpz_t(), numerator / common);
-    mpz_set_ui(value.get_den_mpz_t(), denominator / common);
+  if (significant <= 18 && scale >= -19 && scale + significant <= 18) {
+    std::uint64_t power = 1;
+    for (long long k = 0; k < (scale < 0 ? -scale : scale); ++k)
+      power *= 10;
+    if (scale >= 0) {
+      mpz_set_ui(value.get_num_mpz_t(), numerator * power);
+      mpz_set_ui(value.get_den_mpz_t(), 1);
+    } else {
+      const std::uint64_t common = std::gcd(numerator, power);
+      mpz_set_ui(value.get_num_mpz_t(), numerator / common);
+      mpz_set_ui(value.get_den_mpz_t(), power / common);
+    }
     if (parts.negative)
       mpz_neg(value.get_num_mpz_t(), value.get_num_mpz_t());
+    return true;
+  }
+  std::string digits(parts.whole_digits);
+  digits += parts.fraction_digits;
+  digits.erase(0, digits.find_first_not_of('0'));
+  if (static_cast<long long>(digits.size()) + scale < -5000) {
+    value = 0;
     return true;
   }
   mpz_class mantissa(digits, 10);
@@ -388,6 +399,8 @@ ExactSolution SolveExactly(const ExactGame& game) {
 
 WholeGame WholeValues(const ExactGame& game) {
   WholeGame w;
+  w.rows = game.rows;
+  w.columns = game.columns;
   w.denominator = 1;
   for (int i = 1; i <= game.rows; ++i)
     for (int j = 1; j <= game.columns; ++j)
@@ -425,16 +438,15 @@ void WholeStrategy(const std::vector<mpq_class>& p,
 
 // The least (row) or greatest (column) of the sums over the other
 // player's places, in whole numbers over one denominator, then reduced.
-mpq_class Guarantee(const ExactGame& game,
+mpq_class Guarantee(const WholeGame& g,
                     const std::vector<mpq_class>& p,
                     bool rows) {
-  const int lines = rows ? game.columns : game.rows;
-  const int places = rows ? game.rows : game.columns;
+  const int lines = rows ? g.columns : g.rows;
+  const int places = rows ? g.rows : g.columns;
   if (lines <= 0)
     return 0;
   const std::size_t count =
       std::min(p.size(), static_cast<std::size_t>(std::max(places, 0)));
-  const WholeGame g = WholeValues(game);
   std::vector<mpz_class> whole;
   mpz_class denominator;
   WholeStrategy(p, count, whole, denominator);
@@ -457,10 +469,19 @@ mpq_class Guarantee(const ExactGame& game,
 }  // namespace
 
 mpq_class RowGuarantee(const ExactGame& game, const std::vector<mpq_class>& x) {
-  return Guarantee(game, x, true);
+  return Guarantee(WholeValues(game), x, true);
 }
 
 mpq_class ColumnGuarantee(const ExactGame& game,
+                          const std::vector<mpq_class>& y) {
+  return Guarantee(WholeValues(game), y, false);
+}
+
+mpq_class RowGuarantee(const WholeGame& game, const std::vector<mpq_class>& x) {
+  return Guarantee(game, x, true);
+}
+
+mpq_class ColumnGuarantee(const WholeGame& game,
                           const std::vector<mpq_class>& y) {
   return Guarantee(game, y, false);
 }

@@ -69,6 +69,8 @@ ExactSolution SolveExactly(const ExactGame& game);
 // least): a(i, j) = whole[i][j] / denominator. Sums and comparisons of
 // them need no fraction reduced.
 struct WholeGame {
+  int rows = 0;
+  int columns = 0;
   mpz_class denominator;
   mpz_class whole[ExactGame::kSize][ExactGame::kSize];
 };
@@ -80,6 +82,10 @@ mpq_class RowGuarantee(const ExactGame& game, const std::vector<mpq_class>& x);
 // What a column strategy concedes at most: the greatest over rows i of
 // sum a(i, j) * y[j - 1].
 mpq_class ColumnGuarantee(const ExactGame& game,
+                          const std::vector<mpq_class>& y);
+// The same of the game's WholeValues, for several strategies of one game.
+mpq_class RowGuarantee(const WholeGame& game, const std::vector<mpq_class>& x);
+mpq_class ColumnGuarantee(const WholeGame& game,
                           const std::vector<mpq_class>& y);
 
 // "1/7", "-3", "5/2": the reduced fraction.

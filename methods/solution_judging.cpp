@@ -35,13 +35,18 @@ bool EchoMatches(const StatedSolution& s,
                  const std::vector<std::vector<mpq_class>>& expected) {
   if (s.echo.size() != expected.size())
     return false;
+  mpq_class difference;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (s.echo[i].size() != expected[i].size())
       return false;
     for (std::size_t j = 0; j < expected[i].size(); ++j) {
       const Stated& e = s.echo[i][j];
-      const mpq_class allowed = std::max(e.half_unit, DataPrecision());
-      if (abs(e.value - expected[i][j]) > allowed)
+      const mpq_class& allowed = std::max(e.half_unit, DataPrecision());
+      // In one reused fraction: no temporaries for 144 cells.
+      mpq_sub(difference.get_mpq_t(), e.value.get_mpq_t(),
+              expected[i][j].get_mpq_t());
+      mpq_abs(difference.get_mpq_t(), difference.get_mpq_t());
+      if (difference > allowed)
         return false;
     }
   }
@@ -62,8 +67,8 @@ std::vector<std::vector<mpq_class>> ExpectedEcho(const ExactGame& game,
 // The largest sum of magnitudes down a column and along a row: how much
 // an error in each probability can move a guarantee. In the game's whole
 // numbers (WholeValues), reduced once.
-mpq_class LargestLineMagnitude(const ExactGame& g, bool columns) {
-  const WholeGame w = WholeValues(g);
+mpq_class LargestLineMagnitude(const WholeGame& w, bool columns) {
+  const WholeGame& g = w;
   const int lines = columns ? g.columns : g.rows;
   const int places = columns ? g.rows : g.columns;
   mpz_class most = 0, sum;
@@ -84,19 +89,19 @@ mpq_class LargestLineMagnitude(const ExactGame& g, bool columns) {
   return result;
 }
 
-mpq_class ColumnMagnitude(const ExactGame& g) {
+mpq_class ColumnMagnitude(const WholeGame& g) {
   return LargestLineMagnitude(g, true);
 }
 
-mpq_class RowMagnitude(const ExactGame& g) {
+mpq_class RowMagnitude(const WholeGame& g) {
   return LargestLineMagnitude(g, false);
 }
 
 // The widest range of a column: the most the first play of row 1, which
 // fictitious play does not count, can move the row strategy's guarantee
 // away from the lower bound (once, divided by the iterations).
-mpq_class ColumnRange(const ExactGame& g) {
-  const WholeGame w = WholeValues(g);
+mpq_class ColumnRange(const WholeGame& w) {
+  const WholeGame& g = w;
   mpz_class most = 0;
   for (int j = 1; j <= g.columns; ++j) {
     const mpz_class* low = &w.whole[1][j];
@@ -146,11 +151,12 @@ void Judge(const ExactGame& game,
            FileVerdict& out) {
   const mpq_class& v = exact.value;
   out.reasons = s.faults;
-  const mpq_class ex = s.probability_error * ColumnMagnitude(game);
-  const mpq_class ey = s.probability_error * RowMagnitude(game);
+  const WholeGame whole = WholeValues(game);
+  const mpq_class ex = s.probability_error * ColumnMagnitude(whole);
+  const mpq_class ey = s.probability_error * RowMagnitude(whole);
   mpq_class slack_x = ex, slack_y = ey;
-  const mpq_class gx = RowGuarantee(game, s.x);
-  const mpq_class gy = ColumnGuarantee(game, s.y);
+  const mpq_class gx = RowGuarantee(whole, s.x);
+  const mpq_class gy = ColumnGuarantee(whole, s.y);
   if (s.approximate) {
     // Judged by what the strategies guarantee, not by the bounds alone.
     out.row_guarantee = gx;
@@ -161,7 +167,7 @@ void Judge(const ExactGame& game,
     slack_x += spread;
     slack_y += spread;
     if (s.iterations > 0)
-      slack_x += ColumnRange(game) / s.iterations;
+      slack_x += ColumnRange(whole) / s.iterations;
     if (v < s.lower.value - s.lower.half_unit ||
         v > s.upper.value + s.upper.half_unit)
       out.reasons.push_back(std::string("цена игры вне границ "_cp) +
