@@ -183,7 +183,7 @@ void RemovePendingTemporary() {
         SameFile(st, g_scratch.device, g_scratch.inode))
       unlink(g_scratch.name);
   }
-  if (scratch != 0)
+  if (scratch != 0 && g_scratch.link[0] != '\0')
     unlink(g_scratch.link);
 }
 
@@ -312,6 +312,20 @@ ScratchFile::ScratchFile(std::string_view name, std::string_view bytes)
       if (calls.linkat(AT_FDCWD, link_.c_str(), AT_FDCWD, name_.c_str(), 0) ==
           0)
         break;
+      if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK) {
+        // A file system without hard links (a FAT stick): the file takes
+        // its name by a rename that replaces nothing, and has no second
+        // name; a copy that finds it waits for nothing and a later run
+        // cannot tell it from a student's file.
+        if (renameat2(AT_FDCWD, link_.c_str(), AT_FDCWD, name_.c_str(),
+                      RENAME_NOREPLACE) == 0) {
+          link_.clear();
+          break;
+        }
+        if (errno != EEXIST)
+          give_up(kDiskWriteError, errno);
+        continue;
+      }
       if (errno != EEXIST)
         give_up(kDiskWriteError, errno);
       continue;  // made meanwhile: whose it is, next time round
@@ -339,6 +353,8 @@ ScratchFile::ScratchFile(std::string_view name, std::string_view bytes)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  if (link_.empty())
+    g_scratch.link[0] = '\0';
   std::memcpy(g_scratch.name, name_.c_str(), name_.size() + 1);
   g_scratch.device = st.st_dev;
   g_scratch.inode = st.st_ino;
@@ -387,7 +403,8 @@ void ScratchFile::Erase() {
                       SystemReason(error));
   }
   SetScratchState(1);
-  unlink(link_.c_str());
+  if (!link_.empty())
+    unlink(link_.c_str());
   SetScratchState(0);
 }
 

@@ -403,6 +403,30 @@ TEST(ScratchFileTest, WaitsForARunningCopyAndRemovesTheFileOfAnEndedOne) {
   EXPECT_EQ(Entries(), Strings{});
 }
 
+// Where the file system has no hard links (a FAT stick), the file takes its
+// name by a rename that replaces nothing, and is erased as well.
+TEST(ScratchFileTest, WithoutHardLinksItIsMadeAndErasedAllTheSame) {
+  TempDir dir;
+  WriteCalls calls = SystemWriteCalls();
+  calls.linkat = [](int, const char*, int, const char*, int) {
+    errno = EPERM;
+    return -1;
+  };
+  const WriteCalls saved = ReplaceWriteCallsForTesting(calls);
+  {
+    ScratchFile lp("f.txt", "1 1\r\n");
+    EXPECT_EQ(Entries(), Strings{"f.txt"});
+    std::string line;
+    lp.Reopen().ReadLine(line);
+    EXPECT_EQ(line, "1 1");
+  }
+  EXPECT_EQ(Entries(), Strings{});
+  WriteBytes("F.TXT", "the student's");
+  EXPECT_EQ(ErrorCodeOf([] { ScratchFile lp("f.txt", "1 1\r\n"); }), 5);
+  EXPECT_EQ(Entries(), Strings{"F.TXT"});
+  ReplaceWriteCallsForTesting(saved);
+}
+
 // The handler of a signal that ends the program removes the step's scratch
 // file under both its names, and nothing else.
 TEST(ScratchFileTest, TheEndingSignalsHandlerRemovesIt) {
