@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "methods/graphical.h"
 #include "methods/iterative.h"
 #include "methods/simplex_tableau.h"
+#include "methods/solution_check.h"
 #include "reduce/dominance.h"
 #include "rt/cp866.h"
 #include "rt/number_text.h"
@@ -254,6 +256,51 @@ TEST(WorkedExamplesTest, FrequenciesAfterOneIterationAreTheChosenRow) {
       ": X = " + Pair(s.x) + ", и против столбца 1 эта стратегия дает " +
       F(against_column_1, 0, 0) + ".";
   EXPECT_NE(FlatD2().find(quote), std::string::npos) << quote;
+}
+
+// The check's report of an iterative file, as the system help describes
+// it: the line of the guarantees under the verdict, the error the larger
+// distance of them from v, and an X that guarantees less than the lower
+// bound (after one iteration of example 5).
+TEST(WorkedExamplesTest, CheckOfAnIterativeFileIsAsTheSystemHelpSays) {
+  const IterativeSolution one = IterateByCount(kExample2, 1);
+  std::vector<std::string> lines;
+  {
+    TextReader reader =
+        TextReader::FromBytes(IterativeFileBytes(kExample2, one));
+    for (std::string line; reader.ReadLine(line, 4096);)
+      lines.push_back(line);
+  }
+  ExactGame game;
+  TextReader data = TextReader::FromBytes(
+      GameFileBytes(kExample2, ValueLayout::kTrailingBlank));
+  ASSERT_EQ(ReadExactGame(data, game), ExactGameStatus::kOk);
+  const CheckReport report =
+      CheckSolution("dannie.txt", game, {{"iter.txt", lines}});
+  ASSERT_EQ(report.verdicts.size(), 1u);
+  const FileVerdict& verdict = report.verdicts[0];
+  ASSERT_TRUE(verdict.row_guarantee && verdict.column_guarantee);
+  EXPECT_LT(*verdict.row_guarantee, mpq_class(-1))
+      << "below the lower bound -1.000";
+  const mpq_class& v = report.solution.value;
+  EXPECT_EQ(verdict.error, std::max(mpq_class(v - *verdict.row_guarantee),
+                                    mpq_class(*verdict.column_guarantee - v)));
+  // The report's line with its numbers as the help writes them: "...".
+  const std::regex number(R"(-?[0-9]+\.[0-9]+)");
+  bool quoted = false;
+  for (const std::string& line : report.lines) {
+    const std::string text = Cp866ToUtf8(line);
+    if (text.find("X·A") == std::string::npos)
+      continue;
+    const std::string form = std::regex_replace(
+        text.substr(text.find_first_not_of(' ')), number, "...");
+    quoted = FlatText("d4.txt").find("\"" + form + "\"") != std::string::npos;
+    EXPECT_TRUE(quoted) << form;
+  }
+  EXPECT_TRUE(quoted) << "no line of the guarantees";
+  EXPECT_NE(FlatText("d4.txt").find("X может гарантировать и меньше нижней "
+                                    "границы"),
+            std::string::npos);
 }
 
 // The two blocks of iter.txt quoted for three iterations are the file's.
