@@ -1,6 +1,7 @@
 #include "methods/exact_solution.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -209,22 +210,43 @@ void FindPureValues(const ExactGame& game, ExactSolution& s) {
         s.saddle_points.emplace_back(i, j);
 }
 
-// |q| * 10^decimals rounded half up, as a whole number.
-mpz_class ScaledMagnitude(const mpq_class& q, int decimals) {
+// The digits of |q| * 10^decimals rounded half up (a whole number), and
+// whether it is 0.
+std::string ScaledDigits(const mpq_class& q, int decimals, bool& zero) {
+  const mpz_class& den = q.get_den();
+  if (decimals >= 0 && decimals <= 18 &&
+      mpz_sizeinbase(q.get_num_mpz_t(), 2) <= 64 &&
+      mpz_sizeinbase(den.get_mpz_t(), 2) <= 63) {
+    // The usual number: in 128-bit whole numbers, no fraction made.
+    __extension__ typedef unsigned __int128 Uint128;
+    Uint128 power = 1;
+    for (int k = 0; k < decimals; ++k)
+      power *= 10;
+    const Uint128 num = mpz_getlimbn(q.get_num_mpz_t(), 0);
+    const Uint128 d = mpz_get_ui(den.get_mpz_t());
+    const Uint128 scaled = (2 * num * power + d) / (2 * d);
+    if (scaled <= UINT64_MAX) {
+      zero = scaled == 0;
+      char text[24];
+      const auto end = std::to_chars(text, text + sizeof text,
+                                     static_cast<std::uint64_t>(scaled))
+                           .ptr;
+      return std::string(text, end);
+    }
+  }
   mpz_class num =
       abs(q.get_num()) * PowerOfTen(static_cast<unsigned long>(decimals));
-  const mpz_class& den = q.get_den();
   mpz_class twice = 2 * num + den;
   mpz_class den2 = 2 * den;
   mpz_class result;
   mpz_fdiv_q(result.get_mpz_t(), twice.get_mpz_t(), den2.get_mpz_t());
-  return result;
+  zero = sgn(result) == 0;
+  return result.get_str();
 }
 
 // The digits of a scaled magnitude with the point `decimals` from the end.
-std::string PointedDigits(const mpz_class& scaled, int decimals) {
+std::string PointedDigits(std::string digits, int decimals) {
   const auto places = static_cast<std::size_t>(decimals);
-  std::string digits = scaled.get_str();
   if (digits.size() <= places)
     digits.insert(0, places + 1 - digits.size(), '0');
   if (places > 0)
@@ -493,20 +515,21 @@ std::string FractionText(const mpq_class& q) {
 }
 
 std::string DecimalText(const mpq_class& q, int decimals) {
-  const mpz_class scaled = ScaledMagnitude(q, decimals);
-  std::string text = PointedDigits(scaled, decimals);
+  bool zero = false;
+  std::string text = PointedDigits(ScaledDigits(q, decimals, zero), decimals);
   if (text.find('.') != std::string::npos) {
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.')
       text.pop_back();
   }
-  return (sgn(q) < 0 && sgn(scaled) != 0 ? "-" : "") + text;
+  return (sgn(q) < 0 && !zero ? "-" : "") + text;
 }
 
 std::string FixedText(const mpq_class& q, int width, int decimals) {
-  const mpz_class scaled = ScaledMagnitude(q, decimals);
-  std::string text = (sgn(q) < 0 && sgn(scaled) != 0 ? "-" : "") +
-                     PointedDigits(scaled, decimals);
+  bool zero = false;
+  std::string digits = ScaledDigits(q, decimals, zero);
+  std::string text = (sgn(q) < 0 && !zero ? "-" : "") +
+                     PointedDigits(std::move(digits), decimals);
   const auto field = static_cast<std::size_t>(width);
   if (text.size() < field)
     text.insert(0, field - text.size(), ' ');

@@ -55,12 +55,21 @@ bool EchoMatches(const StatedSolution& s,
 
 std::vector<std::vector<mpq_class>> ExpectedEcho(const ExactGame& game,
                                                  const mpq_class& offset) {
-  std::vector<std::vector<mpq_class>> rows;
-  for (int i = 1; i <= game.rows; ++i) {
-    rows.emplace_back();
-    for (int j = 1; j <= game.columns; ++j)
-      rows.back().push_back(game.a[i][j] + offset);
-  }
+  // Sized first: a fraction is copied, not moved, when a vector grows.
+  std::vector<std::vector<mpq_class>> rows(
+      static_cast<std::size_t>(std::max(game.rows, 0)),
+      std::vector<mpq_class>(
+          static_cast<std::size_t>(std::max(game.columns, 0))));
+  const bool shifted = sgn(offset) != 0;
+  for (int i = 1; i <= game.rows; ++i)
+    for (int j = 1; j <= game.columns; ++j) {
+      mpq_class& e = rows[static_cast<std::size_t>(i - 1)]
+                         [static_cast<std::size_t>(j - 1)];
+      if (shifted)
+        mpq_add(e.get_mpq_t(), game.a[i][j].get_mpq_t(), offset.get_mpq_t());
+      else
+        e = game.a[i][j];
+    }
   return rows;
 }
 

@@ -615,6 +615,44 @@ TEST(SolveExactlyTest, GuaranteesAreTheLeastAndGreatestSums) {
   }
 }
 
+// Fixed and decimal texts of fractions small and large (numerators and
+// denominators past 64 bits), against the rounding done in GMP's whole
+// numbers: |q| * 10^d + 1/2, rounded down.
+TEST(ExactTextTest, RoundsEveryFractionHalfUp) {
+  std::mt19937_64 rng(31);
+  for (int n = 0; n < 3000; ++n) {
+    mpz_class num(std::to_string(rng() >> (rng() % 64)));
+    mpz_class den(std::to_string(1 + (rng() >> (rng() % 64))));
+    if (n % 5 == 0)
+      num *= mpz_class("18446744073709551629");
+    if (n % 7 == 0)
+      den *= mpz_class("18446744073709551629");
+    if (n % 11 == 0)
+      den = 2 * (num % 1000 + 1);  // ties
+    mpq_class q(num, den);
+    q.canonicalize();
+    if ((rng() & 1) != 0)
+      q = -q;
+    const int decimals = static_cast<int>(rng() % 10);
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(decimals));
+    mpz_class scaled;
+    const mpz_class top = 2 * abs(q.get_num()) * power + q.get_den();
+    const mpz_class bottom = 2 * q.get_den();
+    mpz_fdiv_q(scaled.get_mpz_t(), top.get_mpz_t(), bottom.get_mpz_t());
+    std::string digits = scaled.get_str();
+    if (digits.size() <= static_cast<std::size_t>(decimals))
+      digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(),
+                    '0');
+    if (decimals > 0)
+      digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
+    const std::string want =
+        (sgn(q) < 0 && sgn(scaled) != 0 ? "-" : "") + digits;
+    EXPECT_EQ(FixedText(q, 0, decimals), want)
+        << q.get_str() << ":" << decimals;
+  }
+}
+
 TEST(ExactTextTest, FractionsDecimalsAndFixedFields) {
   struct Case {
     const char* q;
