@@ -203,6 +203,8 @@ namespace {
 // How often a run may take its tableau afresh from the programme.
 constexpr int kMaxRecomputations = 3;
 constexpr long double kFinerPrecision = 0x1p-24L;
+// Half a unit below 2^127, so that no sum under it rounds up to it.
+constexpr long double kReal48Limit = 0x1p127L - 0x1p86L;
 
 // The tableau of `t`'s basis computed anew from the programme as it started,
 // in extended precision (the inverse of the basis columns by elimination
@@ -210,7 +212,8 @@ constexpr long double kFinerPrecision = 0x1p-24L;
 // that of the terms it was summed from, scaled by 2^-24 (extended precision
 // rounds 2^24 times finer than the 48-bit real the tolerance is set for).
 // Nothing when the basis columns are singular as far as extended precision
-// can tell.
+// can tell, or a cell would leave the 48-bit range (a basis that near to
+// singular says nothing better than the tableau at hand).
 std::optional<SimplexTableau> Recomputed(const SimplexTableau& start,
                                          const SimplexTableau& t) {
   const int m = t.m;
@@ -257,6 +260,8 @@ std::optional<SimplexTableau> Recomputed(const SimplexTableau& start,
         sum += term;
         size += std::fabs(term);
       }
+      if (!(std::fabs(sum) < kReal48Limit))
+        return std::nullopt;
       rows[r][j] = sum;
       fresh.cell[r][j] = ToReal48(sum);
       fresh.size[r][j] = size * kFinerPrecision;
@@ -270,6 +275,8 @@ std::optional<SimplexTableau> Recomputed(const SimplexTableau& start,
       sum -= cost * rows[r][j];
       size += std::fabs(cost) * fresh.size[r][j];
     }
+    if (!(std::fabs(sum) < kReal48Limit))
+      return std::nullopt;
     fresh.cell[z][j] = ToReal48(sum);
     fresh.size[z][j] = size;
   }
