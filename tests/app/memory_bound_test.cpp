@@ -1,8 +1,10 @@
 // The most memory a file within the size limits makes the program hold: the
 // peak of the heap over what was held before, counted by this binary's own
-// operator new, for the readers a user reaches with a hostile file.
+// operator new and GMP's allocation functions, for the readers a user
+// reaches with a hostile file.
 #include <malloc.h>
 
+#include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -47,6 +49,23 @@ void Uncounted(void* p) {
   g_live -= malloc_usable_size(p);
   std::free(p);
 }
+
+// GMP's numbers (the exact solution's fractions) through the same count.
+void* GmpAllocate(std::size_t size) {
+  return Counted(std::malloc(size));
+}
+void* GmpReallocate(void* p, std::size_t, std::size_t size) {
+  if (p != nullptr)
+    g_live -= malloc_usable_size(p);
+  return Counted(std::realloc(p, size));
+}
+void GmpFree(void* p, std::size_t) {
+  Uncounted(p);
+}
+const bool kGmpCounted = [] {
+  mp_set_memory_functions(GmpAllocate, GmpReallocate, GmpFree);
+  return true;
+}();
 
 }  // namespace
 
