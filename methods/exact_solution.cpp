@@ -264,7 +264,11 @@ bool ExactNumber(std::string_view token, mpq_class& value) {
   // size; it is the overflow error, as where the game file is read.
   if (std::isinf(ignored))
     ThrowRunError(kFloatingPointOverflow, "ExactNumber");
-  const NumberToken parts = *SplitNumber(token);
+  ExactNumberOf(*SplitNumber(token), value);
+  return true;
+}
+
+void ExactNumberOf(const NumberToken& parts, mpq_class& value) {
   const auto fraction_digits =
       static_cast<long long>(parts.fraction_digits.size());
   long long exponent = 0;
@@ -289,7 +293,7 @@ bool ExactNumber(std::string_view token, mpq_class& value) {
     }
   if (significant == 0) {
     value = 0;
-    return true;
+    return;
   }
   if (significant <= 18 && scale >= -19 && scale + significant <= 18) {
     std::uint64_t power = 1;
@@ -305,14 +309,14 @@ bool ExactNumber(std::string_view token, mpq_class& value) {
     }
     if (parts.negative)
       mpz_neg(value.get_num_mpz_t(), value.get_num_mpz_t());
-    return true;
+    return;
   }
   std::string digits(parts.whole_digits);
   digits += parts.fraction_digits;
   digits.erase(0, digits.find_first_not_of('0'));
   if (static_cast<long long>(digits.size()) + scale < -5000) {
     value = 0;
-    return true;
+    return;
   }
   mpz_class mantissa(digits, 10);
   if (scale >= 0) {
@@ -323,7 +327,7 @@ bool ExactNumber(std::string_view token, mpq_class& value) {
   }
   if (parts.negative)
     value = -value;
-  return true;
+  return;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/game_matrix.h"
+#include "rt/number_text.h"
 #include "rt/text_file.h"
 
 namespace matgame {
@@ -29,6 +30,8 @@ struct ExactGame {
 // as 0, as the program's reals read it; one beyond the extended reals
 // (1e5000) is run-time error 205, as in the game file's reader.
 bool ExactNumber(std::string_view token, mpq_class& value);
+// The same of a token's parts (SplitNumber) whose real is finite.
+void ExactNumberOf(const NumberToken& parts, mpq_class& value);
 
 enum class ExactGameStatus { kOk, kBadCount };
 

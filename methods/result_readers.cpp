@@ -28,8 +28,7 @@ bool ReadStated(std::string_view token, Stated& out) {
   long double real = 0;
   if (!parts || !ParseReal(token, real) || std::isinf(real))
     return false;
-  if (!ExactNumber(token, out.value))
-    return false;
+  ExactNumberOf(*parts, out.value);
   const std::size_t decimals = parts->fraction_digits.size();
   // Half a unit of the last place, 1 / (2 * 10^decimals): reduced already.
   // The usual ones made once.
