@@ -306,8 +306,11 @@ ScratchFile::ScratchFile(std::string_view name, std::string_view bytes)
   // has ended is removed, any other is left as it is.
   constexpr auto kWait = std::chrono::seconds(3);
   const auto deadline = std::chrono::steady_clock::now() + kWait;
+  bool removed_ended = false;
   for (;;) {
     const std::optional<std::string> there = FindCaseVariant(folder, base);
+    if (!there && std::chrono::steady_clock::now() > deadline)
+      give_up(kDiskWriteError, EEXIST);  // a name that never comes free
     if (!there) {
       if (calls.linkat(AT_FDCWD, link_.c_str(), AT_FDCWD, name_.c_str(), 0) ==
           0)
@@ -331,19 +334,21 @@ ScratchFile::ScratchFile(std::string_view name, std::string_view bytes)
       continue;  // made meanwhile: whose it is, next time round
     }
     const Owner owner = OwnerOf(folder, folder + *there);
-    if (owner == Owner::kGone)
-      continue;
-    if (owner == Owner::kEnded) {
+    if (owner == Owner::kEnded && !removed_ended) {
       RemoveDeadRunsFiles(folder);
+      removed_ended = true;
       continue;
     }
-    if (owner == Owner::kNone || std::chrono::steady_clock::now() > deadline) {
+    // One of an ended copy that could not be removed stays as any other;
+    // one that went while it was looked at is looked for again.
+    const bool foreign = owner == Owner::kNone || owner == Owner::kEnded;
+    if (foreign || std::chrono::steady_clock::now() > deadline) {
       unlink(link_.c_str());
       SetScratchState(0);
       const std::string shown = ShownFileName(folder + *there);
       ThrowRunError(
           kFileAccessDenied, "ScratchFile",
-          owner == Owner::kNone
+          foreign
               ? std::string("Рабочий файл "_cp) + ShownFileName(name_) +
                     std::string(" не записан: в папке есть файл "_cp) + shown +
                     std::string(", не созданный программой; он не тронут"_cp)
