@@ -149,6 +149,21 @@ TEST_F(PrintMainPartTest, YOfTheRussianLayoutPrintsToo) {
   EXPECT_EQ(printer.jobs()[1].writes, (std::vector<std::string>{"text\n"}));
 }
 
+// A job the spooler still holds: where it went is shown, and waits for a
+// key before the return box.
+TEST_F(PrintMainPartTest, AJobNotYetPrintedIsReportedAsSent) {
+  WriteBytes("d3.txt", FileOf({"text"}));
+  printer.ReportOutcome(std::string("Отправлено на принтер lab, задание 7"_cp));
+  backend.Type("y  ");  // print it, the printer is ready, the report seen
+  backend.Type(" ");    // the return box
+  PrintMainPart(console);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  const std::string sent = "Отправлено на принтер lab, задание 7";
+  const int box = FirstShown(sent, 23, 10);
+  ASSERT_GE(box, 0);
+  EXPECT_LT(box, FirstShown(kReturnBox, 12, 21));
+}
+
 TEST_F(PrintMainPartTest, OtherKeysSkipPrinting) {
   WriteBytes("d3.txt", FileOf({"text"}));
   for (const char* key : {"n", "N", "т", "q", "\r"}) {

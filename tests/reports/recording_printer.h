@@ -35,6 +35,9 @@ class RecordingPrinter {
     fail_after_ = lines;
     reason_ = std::move(reason);
   }
+  // From now on a finished job tells the user `outcome` (CP866), as a job
+  // the spooler still holds does.
+  void ReportOutcome(std::string outcome) { outcome_ = std::move(outcome); }
 
  private:
   class Device : public PrinterDevice {
@@ -55,6 +58,7 @@ class RecordingPrinter {
       return true;
     }
     std::string FailureReason() const override { return owner_->reason_; }
+    std::string Outcome() const override { return owner_->outcome_; }
 
    private:
     bool Failing(std::size_t written) const {
@@ -72,6 +76,7 @@ class RecordingPrinter {
   std::deque<RecordedJob> jobs_;  // addresses stay put as jobs are added
   std::optional<std::size_t> fail_after_;
   std::string reason_;
+  std::string outcome_;
   PrinterDeviceFactory previous_;
 };
 
