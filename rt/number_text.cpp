@@ -284,6 +284,23 @@ char* TakePlaces(char* first, std::uint64_t& n) {
   } else {
     split = SplitMagnitude(magnitude);
   }
+  // A 48-bit real's significand has 13 zero bits below its 40 in a
+  // double's: without them, up to 6 places, all of it fits 64 bits.
+  constexpr std::uint64_t kBelow40 = (std::uint64_t{1} << 13) - 1;
+  if (near == magnitude && (split.significand & kBelow40) == 0 &&
+      decimals <= 6 && split.shift > 13 && split.shift < 13 + 64) {
+    const std::uint64_t product =
+        (split.significand >> 13) * kPow10[static_cast<std::size_t>(decimals)];
+    const int shift = split.shift - 13;
+    const std::uint64_t one = std::uint64_t{1} << shift;
+    const std::uint64_t rest = product & (one - 1);
+    const std::uint64_t half = one >> 1;
+    const std::uint64_t beside = rest > half ? rest - half : half - rest;
+    if (beside <= (product >> 46) + 1)
+      return false;
+    scaled = (product >> shift) + (rest > half ? 1 : 0);
+    return scaled < kPow10[13];
+  }
   const Uint128 product = static_cast<Uint128>(split.significand) *
                           kPow10[static_cast<std::size_t>(decimals)];
   const Uint128 one = static_cast<Uint128>(1) << split.shift;
