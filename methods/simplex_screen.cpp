@@ -80,13 +80,16 @@ void ShowAnswer(Console& console,
 
 }  // namespace
 
-ScratchFile WriteLpFile(const GameMatrix& shifted) {
-  return ScratchFile(kSimplexScratchFile, LpFileBytes(shifted));
+ScratchFile WriteLpFile(const GameMatrix& shifted,
+                        const std::function<void()>& on_wait) {
+  return ScratchFile(kSimplexScratchFile, LpFileBytes(shifted), on_wait);
 }
 
-SimplexSolution SolveGameBySimplexThroughFile(const GameMatrix& game) {
+SimplexSolution SolveGameBySimplexThroughFile(
+    const GameMatrix& game,
+    const std::function<void()>& on_wait) {
   const SimplexStart start = ShiftForSimplex(game);
-  ScratchFile lp = WriteLpFile(start.shifted);
+  ScratchFile lp = WriteLpFile(start.shifted, on_wait);
   TextReader lp_file = lp.Reopen();
   // Read whole already: erased at once, so that no error later in the run
   // leaves it behind.
@@ -115,7 +118,20 @@ void SolveSimplex(Console& console) {
   screen.WriteAt(25, 3, "ДВУХ ЭТАПНЫМ СИМПЛЕКС МЕТОДОМ !!!"_cp);
 
   TextWriter protocol(kSimplexResultFile);
-  const SimplexSolution solution = SolveGameBySimplexThroughFile(*game);
+  // Another copy of the program solving in this folder holds "f.txt" for
+  // a moment: the wait is said while it lasts.
+  constexpr int kWaitRow = 5;
+  bool waited = false;
+  const SimplexSolution solution = SolveGameBySimplexThroughFile(*game, [&] {
+    screen.WriteAt(
+        3, kWaitRow,
+        std::string("Рабочий файл "_cp) + std::string(kSimplexScratchFile) +
+            std::string(" занят другой копией программы: ждем..."_cp));
+    console.Delay(0);
+    waited = true;
+  });
+  if (waited)
+    screen.WriteAt(1, kWaitRow, std::string(76, ' '));
 
   screen.GoToXY(22, 5);
   screen.WriteLine("Данные считаны! Начинаем обработку!"_cp);

@@ -3,6 +3,8 @@
 // "simpl.txt"; the computation is in methods/simplex_tableau.h.
 #pragma once
 
+#include <functional>
+
 #include "data/game_matrix.h"
 #include "kit/console.h"
 #include "methods/simplex_tableau.h"
@@ -16,10 +18,14 @@ void SolveSimplex(Console& console);
 
 // Writes "f.txt" (LpFileBytes) as the step's scratch file: never over a
 // file of that name it did not write, erased when the result is destroyed.
-ScratchFile WriteLpFile(const GameMatrix& shifted);
+// `on_wait`: as ScratchFile's.
+ScratchFile WriteLpFile(const GameMatrix& shifted,
+                        const std::function<void()>& on_wait = {});
 
 // SolveGameBySimplex as the menu's method runs it: "f.txt" written, read
 // back and erased before the pivoting starts.
-SimplexSolution SolveGameBySimplexThroughFile(const GameMatrix& game);
+SimplexSolution SolveGameBySimplexThroughFile(
+    const GameMatrix& game,
+    const std::function<void()>& on_wait = {});
 
 }  // namespace matgame

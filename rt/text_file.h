@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -148,8 +149,11 @@ class ScratchFile {
  public:
   // Run-time error 5 when a file of that name is there and is not the
   // program's, or another running copy's stays past the wait; as TextWriter
-  // when the folder cannot take it.
-  ScratchFile(std::string_view name, std::string_view bytes);
+  // when the folder cannot take it. `on_wait` is called once when the wait
+  // for another copy begins, so that the user is told.
+  ScratchFile(std::string_view name,
+              std::string_view bytes,
+              const std::function<void()>& on_wait = {});
   ScratchFile(ScratchFile&& other) noexcept;
   ScratchFile& operator=(ScratchFile&&) = delete;
   // Erases the file if Erase has not (quietly).

@@ -271,7 +271,9 @@ void RemoveDeadRunsFiles(const std::string& folder) {
   }
 }
 
-ScratchFile::ScratchFile(std::string_view name, std::string_view bytes)
+ScratchFile::ScratchFile(std::string_view name,
+                         std::string_view bytes,
+                         const std::function<void()>& on_wait)
     : name_(name) {
   const WriteCalls& calls = CurrentWriteCalls();
   auto [folder, base] = SplitFolder(name);
@@ -307,6 +309,7 @@ ScratchFile::ScratchFile(std::string_view name, std::string_view bytes)
   constexpr auto kWait = std::chrono::seconds(3);
   const auto deadline = std::chrono::steady_clock::now() + kWait;
   bool removed_ended = false;
+  bool on_wait_called = false;
   for (;;) {
     const std::optional<std::string> there = FindCaseVariant(folder, base);
     if (!there && std::chrono::steady_clock::now() > deadline)
@@ -355,6 +358,10 @@ ScratchFile::ScratchFile(std::string_view name, std::string_view bytes)
               : std::string("Рабочий файл "_cp) + shown +
                     std::string(" занят другой копией программы в этой "
                                 "папке; повторите позже"_cp));
+    }
+    if (owner == Owner::kRunning && on_wait && !on_wait_called) {
+      on_wait();
+      on_wait_called = true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

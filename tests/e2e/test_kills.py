@@ -146,7 +146,8 @@ def test_a_copy_waits_for_the_other_copys_scratch_file_or_says_so(s):
         # It stays past the wait: the step says so and writes nothing.
         the_other_copy_solves()
         open_method(s, 2)
-        s.wait_for("занят другой копией программы", timeout=20)
+        s.wait_for("Рабочий файл f.txt занят другой копией программы: ждем...")
+        s.wait_for("повторите позже", timeout=20)
         s.keys("Enter")
         s.wait_gone(PRESS)
         assert names(s) == sorted(["Dannie.txt", "f.txt",
@@ -158,7 +159,7 @@ def test_a_copy_waits_for_the_other_copys_scratch_file_or_says_so(s):
         # The data file's chooser, shown when a data file was chosen before.
         s.wait_for("Данные введены матрицей")
         s.keys("Enter")
-        time.sleep(0.5)
+        s.wait_for("Рабочий файл f.txt занят другой копией программы: ждем...")
         os.remove(mine)
         os.remove(link)
         s.wait_for("= 0.1429", timeout=20)
