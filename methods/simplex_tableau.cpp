@@ -256,6 +256,10 @@ std::optional<SimplexTableau> Recomputed(const SimplexTableau& start,
     for (int j = 0; j <= last; ++j) {
       long double sum = 0, size = 0;
       for (int k = 1; k <= m; ++k) {
+        // A zero cell adds nothing (a slack column has one cell): skipped,
+        // the sum is the same to the bit (it is never -0).
+        if (start.cell[k][j] == 0)
+          continue;
         const long double term = work[r][m + k] * start.cell[k][j];
         sum += term;
         size += std::fabs(term);
