@@ -55,14 +55,22 @@ bool ReadStated(std::string_view token, Stated& out) {
 std::vector<std::string_view> Split(std::string_view line,
                                     std::string_view separators = " \t") {
   std::vector<std::string_view> tokens;
+  // By hand: find_first_of asks memchr of the separators at every byte.
+  const auto separator = [separators](char c) {
+    for (char s : separators)
+      if (c == s)
+        return true;
+    return false;
+  };
   std::size_t i = 0;
   while (i < line.size()) {
-    i = line.find_first_not_of(separators, i);
-    if (i == std::string_view::npos)
+    while (i < line.size() && separator(line[i]))
+      ++i;
+    if (i == line.size())
       break;
-    std::size_t end = line.find_first_of(separators, i);
-    if (end == std::string_view::npos)
-      end = line.size();
+    std::size_t end = i;
+    while (end < line.size() && !separator(line[end]))
+      ++end;
     tokens.push_back(line.substr(i, end - i));
     i = end;
   }
