@@ -238,14 +238,24 @@ std::optional<SimplexTableau> Recomputed(const SimplexTableau& start,
       for (int j = 1; j <= 2 * m; ++j)
         std::swap(work[pivot][j], work[c][j]);
     const long double p = work[c][c];
-    for (int j = 1; j <= 2 * m; ++j)
+    // Only the pivot row's nonzero places change the other rows: a zero
+    // place leaves a cell as it is, but for the sign of a zero, which no
+    // sum below can show (they start at +0).
+    int nonzero[2 * SimplexTableau::kMaxConstraints + 2];
+    int count = 0;
+    for (int j = 1; j <= 2 * m; ++j) {
       work[c][j] /= p;
+      if (work[c][j] != 0)
+        nonzero[count++] = j;
+    }
     for (int i = 1; i <= m; ++i) {
       const long double factor = work[i][c];
       if (i == c || factor == 0)
         continue;
-      for (int j = 1; j <= 2 * m; ++j)
+      for (int k = 0; k < count; ++k) {
+        const int j = nonzero[k];
         work[i][j] -= factor * work[c][j];
+      }
     }
   }
   SimplexTableau fresh = t;
