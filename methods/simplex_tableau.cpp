@@ -262,14 +262,20 @@ std::optional<SimplexTableau> Recomputed(const SimplexTableau& start,
   // The rows before their rounding, for the Z row.
   long double rows[SimplexTableau::kMaxConstraints + 1]
                   [SimplexTableau::kMaxColumns + 1];
+  // The programme's nonzero cells of each column: a zero cell adds nothing
+  // (a slack column has one), the sum is the same to the bit (it starts at
+  // +0, never -0).
+  int places[SimplexTableau::kMaxColumns + 1][SimplexTableau::kMaxRows + 1];
+  int counts[SimplexTableau::kMaxColumns + 1] = {};
+  for (int j = 0; j <= last; ++j)
+    for (int k = 1; k <= m; ++k)
+      if (start.cell[k][j] != 0)
+        places[j][counts[j]++] = k;
   for (int r = 1; r <= m; ++r) {
     for (int j = 0; j <= last; ++j) {
       long double sum = 0, size = 0;
-      for (int k = 1; k <= m; ++k) {
-        // A zero cell adds nothing (a slack column has one cell): skipped,
-        // the sum is the same to the bit (it is never -0).
-        if (start.cell[k][j] == 0)
-          continue;
+      for (int q = 0; q < counts[j]; ++q) {
+        const int k = places[j][q];
         const long double term = work[r][m + k] * start.cell[k][j];
         sum += term;
         size += std::fabs(term);
