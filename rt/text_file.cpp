@@ -47,20 +47,31 @@ bool SameFileName(std::string_view a, std::string_view b) {
 
 std::optional<std::string> FindCaseVariant(const std::string& folder,
                                            std::string_view name) {
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr)
+  // The folder's entries read straight from the system (opendir would ask
+  // for its status as well: a call more at every name looked up).
+  const int fd = open(folder.empty() ? "." : folder.c_str(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
     return std::nullopt;
   // Of several variants the least one in byte order wins, whatever case was
   // asked for, so that a reader of "dannie.txt" and a writer of
   // "Dannie.txt" take the same file; nor does the order of the directory
   // matter.
   std::optional<std::string> found;
-  while (dirent* entry = readdir(dir)) {
-    std::string_view entry_name = entry->d_name;
-    if (SameFileName(entry_name, name) && (!found || entry_name < *found))
-      found = entry_name;
+  alignas(dirent64) char buffer[16384];
+  for (;;) {
+    const ssize_t length = getdents64(fd, buffer, sizeof buffer);
+    if (length <= 0)
+      break;
+    for (ssize_t at = 0; at < length;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      std::string_view entry_name = entry->d_name;
+      if (SameFileName(entry_name, name) && (!found || entry_name < *found))
+        found = entry_name;
+      at += entry->d_reclen;
+    }
   }
-  closedir(dir);
+  close(fd);
   return found;
 }
 
