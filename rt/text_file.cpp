@@ -192,14 +192,25 @@ bool TextReader::AtEnd() const {
   return pos_ >= bytes_.size();
 }
 
+std::size_t TextReader::Next(char c, std::size_t& cached) const {
+  // pos_ only moves on: a place found at or after an earlier pos_ is still
+  // the first at or after this one while it is not behind it.
+  if (cached == std::string::npos || cached < pos_) {
+    const void* found =
+        std::memchr(bytes_.data() + pos_, c, bytes_.size() - pos_);
+    cached = found != nullptr
+                 ? static_cast<std::size_t>(static_cast<const char*>(found) -
+                                            bytes_.data())
+                 : bytes_.size();
+  }
+  return cached;
+}
+
 bool TextReader::ReadLine(std::string& line, std::size_t limit) {
   line.clear();
   if (AtEnd())
     return false;
-  // By hand: find_first_of asks memchr of the two ends at every byte.
-  std::size_t end = pos_;
-  while (end < bytes_.size() && bytes_[end] != '\r' && bytes_[end] != '\n')
-    ++end;
+  const std::size_t end = std::min(Next('\r', next_cr_), Next('\n', next_lf_));
   line.assign(bytes_, pos_, std::min(end - pos_, limit));
   pos_ = end;
   if (pos_ < bytes_.size()) {

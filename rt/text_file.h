@@ -88,6 +88,11 @@ class TextReader {
   std::string bytes_;  // already cut at the first Ctrl+Z
   std::string name_;
   std::size_t pos_ = 0;
+  // The next CR and LF at or after pos_ once looked for (the end when there
+  // is none), so that each is searched for once over the bytes.
+  std::size_t next_cr_ = std::string::npos;
+  std::size_t next_lf_ = std::string::npos;
+  std::size_t Next(char c, std::size_t& cached) const;
 };
 
 // The bytes of a text file of these lines: each followed by CR LF, as
