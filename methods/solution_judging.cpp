@@ -35,18 +35,23 @@ bool EchoMatches(const StatedSolution& s,
                  const std::vector<std::vector<mpq_class>>& expected) {
   if (s.echo.size() != expected.size())
     return false;
-  mpq_class difference;
+  // |e - a| > allowed in whole numbers (denominators are positive):
+  // |e.n a.d - a.n e.d| allowed.d > allowed.n e.d a.d; no fraction reduced.
+  mpz_class left, right;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (s.echo[i].size() != expected[i].size())
       return false;
     for (std::size_t j = 0; j < expected[i].size(); ++j) {
       const Stated& e = s.echo[i][j];
+      const mpq_class& a = expected[i][j];
       const mpq_class& allowed = std::max(e.half_unit, DataPrecision());
-      // In one reused fraction: no temporaries for 144 cells.
-      mpq_sub(difference.get_mpq_t(), e.value.get_mpq_t(),
-              expected[i][j].get_mpq_t());
-      mpq_abs(difference.get_mpq_t(), difference.get_mpq_t());
-      if (difference > allowed)
+      mpz_mul(left.get_mpz_t(), e.value.get_num_mpz_t(), a.get_den_mpz_t());
+      mpz_submul(left.get_mpz_t(), a.get_num_mpz_t(), e.value.get_den_mpz_t());
+      mpz_abs(left.get_mpz_t(), left.get_mpz_t());
+      left *= allowed.get_den();
+      mpz_mul(right.get_mpz_t(), e.value.get_den_mpz_t(), a.get_den_mpz_t());
+      right *= allowed.get_num();
+      if (left > right)
         return false;
     }
   }

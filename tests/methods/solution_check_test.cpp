@@ -207,6 +207,13 @@ TEST_F(SolutionCheckTest, FaultsOfEachFileAndTheirVerdicts) {
        Simplex(MakeGame({{3, 1, 4}, {1, 5, 9}, {2, 6, 6}})),
        Verdict::kOtherGame,
        {}},
+      // One payoff a hundredth off: twice the half unit of the echo's
+      // two decimals.
+      {"a game one payoff a hundredth apart",
+       kExample,
+       ByCount(MakeGame({{3.01L, -1}, {-2, 1}}), 100),
+       Verdict::kOtherGame,
+       {}},
       {"a division by zero leaves no matrix",
        zero_divisor,
        Analytic(zero_divisor),
