@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "methods/exact_solution.h"
 #include "rt/text_file.h"
 
@@ -55,34 +56,16 @@ void BM_GlpkExact(benchmark::State& state) {
     for (int j = 1; j <= 12; ++j)
       if (game.a[i][j] < least)
         least = game.a[i][j];
-  std::vector<int> ia(1), ja(1);
-  std::vector<double> ar(1);
+  std::vector<double> values;
   for (int i = 1; i <= 12; ++i)
     for (int j = 1; j <= 12; ++j) {
-      ia.push_back(i);
-      ja.push_back(j);
       const mpq_class whole = (game.a[i][j] - least + 1) * 1000;
-      ar.push_back(whole.get_d());
+      values.push_back(whole.get_d());
     }
-  glp_smcp options;
-  glp_init_smcp(&options);
-  options.msg_lev = GLP_MSG_OFF;
+  bench::GlpkProgramme programme(values);
   double value = 0;
   for (auto _ : state) {
-    glp_prob* lp = glp_create_prob();
-    glp_set_obj_dir(lp, GLP_MAX);
-    glp_add_rows(lp, 12);
-    glp_add_cols(lp, 12);
-    for (int i = 1; i <= 12; ++i)
-      glp_set_row_bnds(lp, i, GLP_UP, 0.0, 1.0);
-    for (int j = 1; j <= 12; ++j) {
-      glp_set_col_bnds(lp, j, GLP_LO, 0.0, 0.0);
-      glp_set_obj_coef(lp, j, 1.0);
-    }
-    glp_load_matrix(lp, 144, ia.data(), ja.data(), ar.data());
-    glp_exact(lp, &options);
-    value = glp_get_obj_val(lp);
-    glp_delete_prob(lp);
+    value = programme.Solve(true);
     benchmark::DoNotOptimize(value);
   }
   state.counters["one_over_value"] = value;
@@ -128,20 +111,6 @@ void BM_ReadAndSolveAGameAtTheRealsEdges(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndSolveAGameAtTheRealsEdges)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration (ns) as it reports it.
-class KeepingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        ns[run.benchmark_name()] =
-            run.GetAdjustedRealTime() * 1e9 /
-            benchmark::GetTimeUnitMultiplier(run.time_unit);
-  }
-  std::map<std::string, double> ns;
-};
-
 // The three games together against GLPK's time for the same three.
 void PrintFigure(const std::map<std::string, double>& ns) {
   double project = 0, reference = 0;
@@ -177,7 +146,7 @@ void PrintFigure(const std::map<std::string, double>& ns) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  matgame::KeepingReporter reporter;
+  matgame::bench::KeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   matgame::PrintFigure(reporter.ns);
   benchmark::Shutdown();

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "methods/iterative.h"
 #include "methods/simplex_screen.h"
 #include "methods/simplex_tableau.h"
@@ -132,33 +133,14 @@ BENCHMARK(BM_SimplexFilesAlone)
 // built and solved by GLPK's primal simplex.
 void BM_GlpkSimplex(benchmark::State& state) {
   const GameMatrix shifted = ShiftedGame(kGame);
-  std::vector<int> ia(1), ja(1);
-  std::vector<double> ar(1);
+  std::vector<double> values;
   for (int i = 1; i <= 12; ++i)
-    for (int j = 1; j <= 12; ++j) {
-      ia.push_back(i);
-      ja.push_back(j);
-      ar.push_back(static_cast<double>(shifted.at(i, j)));
-    }
-  glp_smcp options;
-  glp_init_smcp(&options);
-  options.msg_lev = GLP_MSG_OFF;
+    for (int j = 1; j <= 12; ++j)
+      values.push_back(static_cast<double>(shifted.at(i, j)));
+  bench::GlpkProgramme programme(values);
   double value = 0;
   for (auto _ : state) {
-    glp_prob* lp = glp_create_prob();
-    glp_set_obj_dir(lp, GLP_MAX);
-    glp_add_rows(lp, 12);
-    glp_add_cols(lp, 12);
-    for (int i = 1; i <= 12; ++i)
-      glp_set_row_bnds(lp, i, GLP_UP, 0.0, 1.0);
-    for (int j = 1; j <= 12; ++j) {
-      glp_set_col_bnds(lp, j, GLP_LO, 0.0, 0.0);
-      glp_set_obj_coef(lp, j, 1.0);
-    }
-    glp_load_matrix(lp, 144, ia.data(), ja.data(), ar.data());
-    glp_simplex(lp, &options);
-    value = glp_get_obj_val(lp);
-    glp_delete_prob(lp);
+    value = programme.Solve(false);
     benchmark::DoNotOptimize(value);
   }
   state.counters["one_over_value"] = value;
@@ -384,20 +366,6 @@ BENCHMARK(BM_ToReal48);
 
 // ---- The figures side by side ----------------------------------------------
 
-// Keeps each benchmark's time per iteration (ns) as it reports it.
-class KeepingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        ns[run.benchmark_name()] =
-            run.GetAdjustedRealTime() * 1e9 /
-            benchmark::GetTimeUnitMultiplier(run.time_unit);
-  }
-  std::map<std::string, double> ns;
-};
-
 struct Figure {
   const char* what;
   const char* project;
@@ -487,7 +455,7 @@ int main(int argc, char** argv) {
   FolderOnTmpfs() = MakeFolder("/dev/shm");  // without it, the disk again
   std::filesystem::current_path(FolderOnDisk());
   benchmark::Initialize(&argc, argv);
-  matgame::KeepingReporter reporter;
+  matgame::bench::KeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   matgame::PrintFigures(reporter.ns);
   benchmark::Shutdown();
