@@ -467,6 +467,28 @@ TEST(MainMenuTableTest, EveryHelpSectionIsInTheSystemHelp) {
       EXPECT_TRUE(sections.contains(item.key)) << item.key;
 }
 
+// The help on the system lists the whole menu: each bar item at the
+// indent of three, each submenu item under it at five, followed by its
+// dotted leader (or the line's end, for a bar item with a submenu).
+TEST(MainMenuTableTest, SystemHelpListsEveryItemOfTheMenu) {
+  const std::string text =
+      testing::ReadBytes(std::string(MATGAME_TEXT_DIR) + "/d4.txt");
+  ASSERT_FALSE(text.empty());
+  for (const MainMenuBarItem& bar : MainMenuItems()) {
+    // "Методы " carries a blank of its own on the bar.
+    std::string name(bar.item.text);
+    name.erase(name.find_last_not_of(' ') + 1);
+    const std::string item = "\r\n   " + name;
+    EXPECT_TRUE(text.find(item + " .") != std::string::npos ||
+                text.find(item + "\r\n") != std::string::npos)
+        << Cp866ToUtf8(bar.item.text);
+    for (const MainMenuItem& sub : bar.submenu)
+      EXPECT_NE(text.find("\r\n     " + std::string(sub.text) + " ."),
+                std::string::npos)
+          << Cp866ToUtf8(sub.text);
+  }
+}
+
 TEST(MainMenuTableTest, EveryChoosableItemOfTheProgramRunsSomething) {
   Menu menu;
   EXPECT_NO_THROW(BuildMainMenu(menu, MainMenuItems()));

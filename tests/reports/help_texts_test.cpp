@@ -152,6 +152,19 @@ TEST(WorkedExamplesTest, AnalyticResultsAreThoseOfTheSolver) {
   }
 }
 
+// A 1 x 1 game padded with zeros to 2 x 2: the value of the padded game,
+// not the number entered, as the system help warns.
+TEST(WorkedExamplesTest, AnalyticOnAOneByOneGameIsThePaddedGames) {
+  const AnalyticSolution s = SolveAnalytic(MakeGame({{5}}));
+  EXPECT_FALSE(s.zero_divisor);
+  EXPECT_NE(F(s.v, 0, 3), "5.000");
+  EXPECT_NE(FlatText("d4.txt").find("у матрицы 1 x 1 из числа 5 она "
+                                    "выходит равной " +
+                                    F(s.v, 0, 0) + "."),
+            std::string::npos)
+      << F(s.v, 0, 3);
+}
+
 TEST(WorkedExamplesTest, ReductionOfExample3LeavesTheQuotedGame) {
   const GameMatrix reduced =
       ReduceGame(MakeGame({{3, 1, 4}, {1, 5, 9}, {2, 6, 5}}));
