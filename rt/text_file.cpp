@@ -45,19 +45,24 @@ bool SameFileName(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::optional<std::string> FindCaseVariant(const std::string& folder,
-                                           std::string_view name) {
+namespace {
+
+// The case variant of `name` in `folder` by FindCaseVariant's rule, with the
+// type the folder's listing gives it. False when the folder cannot be read.
+bool ListCaseVariant(const std::string& folder,
+                     std::string_view name,
+                     std::optional<std::string>& found,
+                     unsigned char& type) {
   // The folder's entries read straight from the system (opendir would ask
   // for its status as well: a call more at every name looked up).
   const int fd = open(folder.empty() ? "." : folder.c_str(),
                       O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0)
-    return std::nullopt;
+    return false;
   // Of several variants the least one in byte order wins, whatever case was
   // asked for, so that a reader of "dannie.txt" and a writer of
   // "Dannie.txt" take the same file; nor does the order of the directory
   // matter.
-  std::optional<std::string> found;
   alignas(dirent64) char buffer[16384];
   for (;;) {
     const ssize_t length = getdents64(fd, buffer, sizeof buffer);
@@ -66,13 +71,37 @@ std::optional<std::string> FindCaseVariant(const std::string& folder,
     for (ssize_t at = 0; at < length;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
       std::string_view entry_name = entry->d_name;
-      if (SameFileName(entry_name, name) && (!found || entry_name < *found))
+      if (SameFileName(entry_name, name) && (!found || entry_name < *found)) {
         found = entry_name;
+        type = entry->d_type;
+      }
       at += entry->d_reclen;
     }
   }
   close(fd);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> FindCaseVariant(const std::string& folder,
+                                           std::string_view name) {
+  std::optional<std::string> found;
+  unsigned char type = DT_UNKNOWN;
+  ListCaseVariant(folder, name, found, type);
   return found;
+}
+
+ResolvedName ResolveFileNameAndKind(std::string_view name) {
+  auto [folder, base] = SplitFolder(name);
+  std::optional<std::string> found;
+  unsigned char type = DT_UNKNOWN;
+  if (base.empty() || !ListCaseVariant(folder, base, found, type))
+    return {std::string(name), ResolvedName::Kind::kUnknown};
+  if (!found)
+    return {std::string(name), ResolvedName::Kind::kNone};
+  return {folder + *found, type == DT_REG ? ResolvedName::Kind::kFile
+                                          : ResolvedName::Kind::kUnknown};
 }
 
 std::string ResolveFileName(std::string_view name) {

@@ -27,6 +27,18 @@ std::optional<std::string> FindCaseVariant(const std::string& folder,
 // `name` itself when no variant exists.
 std::string ResolveFileName(std::string_view name);
 
+// ResolveFileName's path with what the folder's listing said of it, so that
+// a writer asks for a file's status only where the listing leaves it open:
+// no entry of that name (kNone), a regular file (kFile), or anything else, a
+// folder that could not be read included (kUnknown). As of the listing: a
+// caller still meets a name made or changed since.
+struct ResolvedName {
+  enum class Kind { kNone, kFile, kUnknown };
+  std::string path;
+  Kind kind;
+};
+ResolvedName ResolveFileNameAndKind(std::string_view name);
+
 // The limits of a whole-file read: a game file; a file shown, printed or
 // used as a template (far above anything the program writes).
 inline constexpr std::size_t kGameFileLimit = std::size_t{1} << 20;
@@ -132,7 +144,7 @@ class TextWriter {
   static void UseNamedTemporariesForTesting(bool on);
 
  private:
-  void CommitUnnamed(const std::string& target);
+  void CommitUnnamed(const ResolvedName& resolved);
   void CommitNamed(const std::string& target);
 
   std::string target_;

@@ -424,11 +424,23 @@ void TextWriter::UseNamedTemporariesForTesting(bool on) {
   g_named_temporaries = on;
 }
 
+namespace {
+
+// Whether the file a name resolved to is a folder, its status asked for only
+// where the folder's listing did not say. A folder made under the name
+// since the listing still fails the rename over it (EISDIR).
+bool IsFolderName(const ResolvedName& resolved) {
+  return resolved.kind == ResolvedName::Kind::kUnknown &&
+         IsDirectory(resolved.path);
+}
+
+}  // namespace
+
 TextWriter::TextWriter(std::string_view name, Kind kind)
     : target_(name), kind_(kind) {
   auto [folder, base] = SplitFolder(name);
   RemoveDeadRunsFilesOnce(folder);
-  if (base.empty() || IsDirectory(ResolveFileName(name)))
+  if (base.empty() || IsFolderName(ResolveFileNameAndKind(name)))
     ThrowWriteError(kFileAccessDenied, "TextWriter", EISDIR, target_);
   fd_ = OpenUnnamed(folder, target_);
 }
@@ -471,16 +483,17 @@ void TextWriter::Commit() {
   committed_ = true;
   // Resolved now, not when created: the variant on disk at this moment is
   // the one replaced, so no second case variant is left beside it.
-  const std::string target = ResolveFileName(target_);
-  if (IsDirectory(target))
+  const ResolvedName resolved = ResolveFileNameAndKind(target_);
+  if (IsFolderName(resolved))
     ThrowWriteError(kDiskWriteError, "TextWriter::Commit", EISDIR, target_);
   if (fd_ >= 0)
-    CommitUnnamed(target);
+    CommitUnnamed(resolved);
   else
-    CommitNamed(target);
+    CommitNamed(resolved.path);
 }
 
-void TextWriter::CommitUnnamed(const std::string& target) {
+void TextWriter::CommitUnnamed(const ResolvedName& resolved) {
+  const std::string& target = resolved.path;
   const WriteCalls& calls = CurrentWriteCalls();
   const int fd = std::exchange(fd_, -1);
   auto fail = [&](int error) {
@@ -506,8 +519,12 @@ void TextWriter::CommitUnnamed(const std::string& target) {
       return 0;
     return errno;
   };
-  // No earlier file: the link itself puts the file in place.
-  int error = Exists(target) ? EEXIST : link_as(target);
+  // No earlier file: the link itself puts the file in place. One made since
+  // the listing fails the link (EEXIST) and is replaced as any other.
+  const bool earlier =
+      resolved.kind == ResolvedName::Kind::kFile ||
+      (resolved.kind == ResolvedName::Kind::kUnknown && Exists(target));
+  int error = earlier ? EEXIST : link_as(target);
   if (error == EEXIST) {
     auto [folder, base] = SplitFolder(target);
     std::string temp;

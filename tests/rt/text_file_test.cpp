@@ -337,6 +337,71 @@ TEST_P(TextWriterTest, CommitOverAFolderIsError101AndLeavesNoTemporary) {
   EXPECT_TRUE(fs::is_directory("R.TXT"));
 }
 
+// What stands under the name (any case) decides as its status would: the
+// folder's listing names a link by itself, so a link to a folder is still a
+// folder in the way and a link to a file is replaced, not written through.
+TEST_P(TextWriterTest, WhatStandsUnderTheNameDecidesAsItsStatusWould) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    int error;            // of the writer made, or of its Commit; 0: none
+    const char* written;  // the name the new bytes are under; "": none
+    Strings after;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, 0, "out.txt", {"out.txt"}},
+      {"a file",
+       [] { WriteBytes("OUT.TXT", "old"); },
+       0,
+       "OUT.TXT",
+       {"OUT.TXT"}},
+      {"a folder", [] { fs::create_directory("Out.txt"); }, 5, "", {"Out.txt"}},
+      {"a link to a folder",
+       [] {
+         fs::create_directory("d");
+         fs::create_directory_symlink("d", "OUT.txt");
+       },
+       5,
+       "",
+       {"OUT.txt", "d"}},
+      {"a link to a file",
+       [] {
+         WriteBytes("f", "kept");
+         fs::create_symlink("f", "out.TXT");
+       },
+       0,
+       "out.TXT",
+       {"f", "out.TXT"}},
+      // Listed as nothing when the writer was made, a folder at Commit.
+      {"a folder made after the writer", [] {}, 101, "", {"oUT.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    c.make();
+    if (c.error == 5) {
+      EXPECT_EQ(ErrorCodeOf([] { TextWriter writer("out.txt"); }), 5);
+    } else {
+      TextWriter writer("out.txt");
+      writer.WriteLine("new");
+      if (c.error == 101) {
+        fs::create_directory("oUT.txt");
+        EXPECT_EQ(ErrorCodeOf([&] { writer.Commit(); }), 101);
+      } else {
+        writer.Commit();
+      }
+    }
+    if (*c.written != '\0') {
+      EXPECT_FALSE(fs::is_symlink(c.written));
+      EXPECT_EQ(ReadBytes(c.written), "new\r\n");
+    }
+    if (fs::exists("f")) {
+      EXPECT_EQ(ReadBytes("f"), "kept");
+    }
+    EXPECT_EQ(FolderEntries(), c.after);
+  }
+}
+
 TEST_P(TextWriterTest, WriteFailureIsError101) {
   TempDir dir;
   WriteBytes("big.txt", "old");
