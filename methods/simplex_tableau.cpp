@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 
@@ -211,20 +212,26 @@ constexpr long double kReal48Limit = 0x1p127L - 0x1p86L;
 // with the largest pivot), each cell stored as a 48-bit real. Its size is
 // that of the terms it was summed from, scaled by 2^-24 (extended precision
 // rounds 2^24 times finer than the 48-bit real the tolerance is set for).
-// Nothing when the basis columns are singular as far as extended precision
+// False when the basis columns are singular as far as extended precision
 // can tell, or a cell would leave the 48-bit range (a basis that near to
 // singular says nothing better than the tableau at hand).
-std::optional<SimplexTableau> Recomputed(const SimplexTableau& start,
-                                         const SimplexTableau& t) {
+// Made in `fresh_tableau`, which the caller keeps empty until a tableau is
+// there to hold: each tableau is some 30 KB, copied once.
+bool Recomputed(const SimplexTableau& start,
+                const SimplexTableau& t,
+                std::optional<SimplexTableau>& fresh_tableau) {
   const int m = t.m;
   const int last = t.LastColumn();
   const int z = t.ZRow();
-  // [B | I], eliminated to [I | B^-1].
+  // [B | I], eliminated to [I | B^-1]; only its rows 1..m and columns
+  // 1..2m are ever read, and only they are set.
   long double work[SimplexTableau::kMaxConstraints + 1]
-                  [2 * SimplexTableau::kMaxConstraints + 2] = {};
+                  [2 * SimplexTableau::kMaxConstraints + 2];
   for (int i = 1; i <= m; ++i) {
     for (int r = 1; r <= m; ++r)
       work[i][r] = start.cell[i][t.basis[r]];
+    for (int r = m + 1; r <= 2 * m; ++r)
+      work[i][r] = 0;
     work[i][m + i] = 1;
   }
   for (int c = 1; c <= m; ++c) {
@@ -233,7 +240,7 @@ std::optional<SimplexTableau> Recomputed(const SimplexTableau& start,
       if (std::fabs(work[i][c]) > std::fabs(work[pivot][c]))
         pivot = i;
     if (work[pivot][c] == 0)
-      return std::nullopt;
+      return false;
     if (pivot != c)
       for (int j = 1; j <= 2 * m; ++j)
         std::swap(work[pivot][j], work[c][j]);
@@ -258,7 +265,7 @@ std::optional<SimplexTableau> Recomputed(const SimplexTableau& start,
       }
     }
   }
-  SimplexTableau fresh = t;
+  SimplexTableau& fresh = fresh_tableau.emplace(t);
   // The rows before their rounding, for the Z row.
   long double rows[SimplexTableau::kMaxConstraints + 1]
                   [SimplexTableau::kMaxColumns + 1];
@@ -281,7 +288,7 @@ std::optional<SimplexTableau> Recomputed(const SimplexTableau& start,
         size += std::fabs(term);
       }
       if (!(std::fabs(sum) < kReal48Limit))
-        return std::nullopt;
+        return false;
       rows[r][j] = sum;
       fresh.cell[r][j] = ToReal48(sum);
       fresh.size[r][j] = size * kFinerPrecision;
@@ -296,7 +303,7 @@ std::optional<SimplexTableau> Recomputed(const SimplexTableau& start,
       size += std::fabs(cost) * fresh.size[r][j];
     }
     if (!(std::fabs(sum) < kReal48Limit))
-      return std::nullopt;
+      return false;
     fresh.cell[z][j] = ToReal48(sum);
     fresh.size[z][j] = size;
   }
@@ -307,7 +314,7 @@ std::optional<SimplexTableau> Recomputed(const SimplexTableau& start,
       fresh.size[i][t.basis[r]] = 0;
     }
   }
-  return fresh;
+  return true;
 }
 
 }  // namespace
@@ -327,8 +334,8 @@ SimplexEnd RunSimplexPivots(SimplexTableau& t,
     if (column == 0) {
       if (recomputations == kMaxRecomputations)
         return SimplexEnd::kOptimal;
-      std::optional<SimplexTableau> fresh = Recomputed(start, t);
-      if (!fresh || ChooseEnteringColumn(*fresh) == 0)
+      std::optional<SimplexTableau> fresh;
+      if (!Recomputed(start, t, fresh) || ChooseEnteringColumn(*fresh) == 0)
         return SimplexEnd::kOptimal;
       ++recomputations;
       t = *fresh;
@@ -393,7 +400,10 @@ SimplexStart ShiftForSimplex(const GameMatrix& game) {
 }
 
 void ReadTableau(TextReader& lp_file, SimplexTableau& t) {
-  t = SimplexTableau{};
+  // Made afresh in place (an assignment would zero a temporary of some 30 KB
+  // and copy it).
+  std::destroy_at(&t);
+  std::construct_at(&t);
   lp_file.ReadReal();
   const long double m = lp_file.ReadReal();
   lp_file.ReadReal();
