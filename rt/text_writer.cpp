@@ -22,43 +22,11 @@
 #include "rt/file_paths.h"
 #include "rt/run_error.h"
 #include "rt/system_calls.h"
+#include "rt/temporaries.h"
 #include "rt/text_file.h"
 #include "rt/write_support.h"
 
 namespace matgame {
-
-namespace {
-
-// ".matgame-PID-": the start of every temporary's name, so that a later run
-// knows which process made it and whether that one has ended.
-constexpr std::string_view kTemporaryStart = ".matgame-";
-
-std::string OwnTemporaryStart() {
-  return std::string(kTemporaryStart) + std::to_string(getpid()) + "-";
-}
-
-// The process a temporary's name gives, or 0 when it is not one of ours.
-pid_t OwnerOfTemporary(std::string_view name) {
-  if (!name.starts_with(kTemporaryStart))
-    return 0;
-  name.remove_prefix(kTemporaryStart.size());
-  const std::size_t dash = name.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash > 9)
-    return 0;
-  pid_t pid = 0;
-  for (char c : name.substr(0, dash)) {
-    if (c < '0' || c > '9')
-      return 0;
-    pid = pid * 10 + (c - '0');
-  }
-  return pid;
-}
-
-bool HasEnded(pid_t pid) {
-  return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-}  // namespace
 
 std::string TextFileBytes(const std::vector<std::string>& lines) {
   std::string bytes;
@@ -109,10 +77,6 @@ void SetScratchState(int state) {
   std::atomic_signal_fence(std::memory_order_release);
   g_scratch_state = state;
   std::atomic_signal_fence(std::memory_order_release);
-}
-
-bool SameFile(const struct stat& st, dev_t device, ino_t inode) {
-  return st.st_dev == device && st.st_ino == inode;
 }
 
 // A temporary that a signal handler could not remove is never made: the
@@ -196,26 +160,6 @@ void RemoveDeadRunsFilesOnce(const std::string& folder) {
     RemoveDeadRunsFiles(folder);
 }
 
-struct Entry {
-  std::string name;
-  struct stat st;
-};
-
-std::vector<Entry> FolderEntries(const std::string& folder) {
-  std::vector<Entry> entries;
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr)
-    return entries;
-  while (dirent* entry = readdir(dir)) {
-    Entry e{entry->d_name, {}};
-    if (e.name != "." && e.name != ".." &&
-        lstat((folder + e.name).c_str(), &e.st) == 0)
-      entries.push_back(std::move(e));
-  }
-  closedir(dir);
-  return entries;
-}
-
 // Whose the file at `path` is: no copy's, a running copy's scratch file or
 // the scratch file of a copy that has ended; or gone while it was looked
 // at.
@@ -227,7 +171,7 @@ Owner OwnerOf(const std::string& folder, const std::string& path) {
     return Owner::kGone;
   if (!S_ISREG(st.st_mode))
     return Owner::kNone;
-  for (const Entry& e : FolderEntries(folder)) {
+  for (const FolderEntry& e : FolderEntries(folder)) {
     const pid_t pid = OwnerOfTemporary(e.name);
     if (pid != 0 && e.name.ends_with("-scratch") &&
         SameFile(e.st, st.st_dev, st.st_ino))
@@ -253,23 +197,6 @@ Owner OwnerOf(const std::string& folder, const std::string& path) {
 }
 
 }  // namespace
-
-void RemoveDeadRunsFiles(const std::string& folder) {
-  const std::vector<Entry> entries = FolderEntries(folder);
-  for (const Entry& e : entries) {
-    const pid_t pid = OwnerOfTemporary(e.name);
-    if (pid == 0 || !HasEnded(pid))
-      continue;
-    // A scratch file's second name: the same file under its own name goes
-    // first.
-    if (e.name.ends_with("-scratch") && S_ISREG(e.st.st_mode))
-      for (const Entry& other : entries)
-        if (OwnerOfTemporary(other.name) == 0 &&
-            SameFile(other.st, e.st.st_dev, e.st.st_ino))
-          unlink((folder + other.name).c_str());
-    unlink((folder + e.name).c_str());
-  }
-}
 
 ScratchFile::ScratchFile(std::string_view name,
                          std::string_view bytes,
